@@ -31,6 +31,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The first picture read (a theme icon, soon after the start) has Qt load
@@ -47,7 +49,7 @@ void LoadImagePluginsAside()
         // The icon engines (the program's own icon is the first SVG one) are
         // opened here too; Qt's own loader then finds them open.
         for (const QString &path : QCoreApplication::libraryPaths()) {
-            const QDir engines(path + QStringLiteral("/iconengines"));
+            const QDir engines(path + u"/iconengines"_s);
             for (const QString &name : engines.entryList(QDir::Files))
                 QPluginLoader(engines.absoluteFilePath(name)).load();
         }
@@ -70,7 +72,7 @@ public:
     StartWorkAside()
         : m_thread([] {
             QFontDatabase::families();
-            QFontMetrics(QGuiApplication::font()).horizontalAdvance(QStringLiteral("Velmor"));
+            QFontMetrics(QGuiApplication::font()).horizontalAdvance(u"Velmor"_s);
             const velmor::CryptoLibrary &crypto = velmor::CryptoLibrary::Shared();
             for (quint32 id : { velmor::CALG_MD5, velmor::CALG_SHA1, velmor::CALG_SHA_256,
                      velmor::CALG_SHA_384, velmor::CALG_SHA_512 })
@@ -115,11 +117,9 @@ int main(int argc, char **argv)
         std::fputs("Try 'velmor --help' for the switches.\n", stderr);
     }
     LoadImagePluginsAside();
-    QApplication::setApplicationName(QStringLiteral("Velmor"));
-    QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
-                                            .arg(VELMOR_VERSION_MAJOR)
-                                            .arg(VELMOR_VERSION_MINOR)
-                                            .arg(VELMOR_VERSION_PATCH));
+    QApplication::setApplicationName(u"Velmor"_s);
+    QApplication::setApplicationVersion(
+        u"%1.%2.%3"_s.arg(VELMOR_VERSION_MAJOR).arg(VELMOR_VERSION_MINOR).arg(VELMOR_VERSION_PATCH));
     velmor::InstallMsgBoxForm();
     // Files, folders and pages open through the desktop; without a handler every
     // shell operation fails.

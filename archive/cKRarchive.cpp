@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace sz;
@@ -28,8 +30,8 @@ using krzip::KrError;
 
 namespace {
 
-const QString kUserCancelled = QStringLiteral("User cancelled");
-const QString kSystemEngine = QStringLiteral("/usr/lib/p7zip/7z.so");
+const QString kUserCancelled = u"User cancelled"_s;
+const QString kSystemEngine = u"/usr/lib/p7zip/7z.so"_s;
 constexpr std::int32_t kFolderAttribute = 16;
 
 struct ArchiveItemRecord
@@ -139,7 +141,7 @@ QString CurrentFolder()
 
 bool EndsWith001(const QString &path)
 {
-    return path.endsWith(QStringLiteral(".001"));
+    return path.endsWith(u".001"_s);
 }
 
 } // namespace
@@ -227,7 +229,7 @@ public:
     void ensureEngine()
     {
         if (!m_lib && !init(QString()))
-            throw cKRerror(krzip::kErrorCode, QStringLiteral("7-zip dll not found"));
+            throw cKRerror(krzip::kErrorCode, u"7-zip dll not found"_s);
     }
     int formatCount();
     GUID formatClassId(const QString &archivePath);
@@ -288,8 +290,8 @@ public:
             && ::access(FileNameToBytes(m_items[index].sourcePath).constData(), R_OK) != 0) {
             m_items[index].sourceFailed = true;
             m_runFailed = true;
-            if (!handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"),
-                    QStringLiteral("Cannot open ") + m_items[index].sourcePath))
+            if (!handleError(
+                    u"IVszArchiveUpdateCallback_GetStream"_s, u"Cannot open "_s + m_items[index].sourcePath))
                 return E_ABORT;
         }
         if (newData)
@@ -332,7 +334,7 @@ bool cKRarchive::Impl::init(const QString &dllFile)
     if (!dllFile.isEmpty()) {
         candidates << dllFile;
     } else {
-        candidates << krzip::LibraryFolder() + QStringLiteral("/7z.so") << kSystemEngine;
+        candidates << krzip::LibraryFolder() + u"/7z.so"_s << kSystemEngine;
     }
     for (const QString &file : candidates) {
         // Kept mapped after the last close: objects come and go once per archive.
@@ -384,13 +386,13 @@ GUID cKRarchive::Impl::formatClassId(const QString &archivePath)
         return none;
     QString wanted = ext;
     if (ext == u"cbr")
-        wanted = QStringLiteral("rar");
+        wanted = u"rar"_s;
     else if (ext == u"cbz")
-        wanted = QStringLiteral("zip");
+        wanted = u"zip"_s;
     else if (ext == u"cb7")
-        wanted = QStringLiteral("7z");
+        wanted = u"7z"_s;
     else if (ext == u"cbt")
-        wanted = QStringLiteral("tar");
+        wanted = u"tar"_s;
     const int n = formatCount();
     for (int i = 0; i < n; ++i) {
         PropVariant p;
@@ -398,7 +400,7 @@ GUID cKRarchive::Impl::formatClassId(const QString &archivePath)
         const QStringList exts = PropText(p).toLower().split(u' ', Qt::SkipEmptyParts);
         bool hit = false;
         for (const QString &e : exts) {
-            if (ext == u"001" ? lower.endsWith(u'.' + e + QStringLiteral(".001")) : e == wanted) {
+            if (ext == u"001" ? lower.endsWith(u'.' + e + u".001"_s) : e == wanted) {
                 hit = true;
                 break;
             }
@@ -442,7 +444,7 @@ bool cKRarchive::Impl::handleError(const QString &procedure, const QString &desc
     if (!m_cancel) {
         m_lastError = description;
         QString text = m_lastError;
-        const QString source = QStringLiteral("cKRarchive.") + procedure + QStringLiteral("(0)");
+        const QString source = u"cKRarchive."_s + procedure + u"(0)"_s;
         if (!raiseError(text, source))
             return true;
     }
@@ -611,8 +613,7 @@ void cKRarchive::Impl::reportFailedRun(const QString &procedure)
         return;
     QString text = m_runStream ? m_runStream->lastError() : QString();
     if (text.isEmpty())
-        text
-            = QStringLiteral("Engine error 0x%1").arg(std::uint32_t(m_workerResult), 8, 16, QLatin1Char('0'));
+        text = u"Engine error 0x%1"_s.arg(std::uint32_t(m_workerResult), 8, 16, QLatin1Char('0'));
     handleError(procedure, text);
 }
 
@@ -673,8 +674,7 @@ HRESULT cKRarchive::Impl::GetStream(const wchar_t *name, IInStream **stream)
         return S_FALSE; // "Volume %1 not found": the engine ends the set there
     ComPtr<cKRstream> s = createStream(path, false);
     if (!s) {
-        if (!handleError(QStringLiteral("IVszArchiveOpenVolumeCallback_GetStream"),
-                QStringLiteral("Cannot open ") + path))
+        if (!handleError(u"IVszArchiveOpenVolumeCallback_GetStream"_s, u"Cannot open "_s + path))
             return E_ABORT;
         return S_FALSE;
     }
@@ -716,7 +716,7 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     *out = nullptr;
     if (index >= std::uint32_t(m_count) || m_items[index].positionMark < 0)
         return S_OK;
-    const QString procedure = QStringLiteral("IVszArchiveExtractCallback_GetStream");
+    const QString procedure = u"IVszArchiveExtractCallback_GetStream"_s;
     // A failure here leaves the item without its file: the run then fails.
     auto fail = [&](const QString &text) {
         m_runFailed = true;
@@ -739,17 +739,17 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     } else {
         QString name;
         if (!krzip::SafeRelativePath(item.path, name))
-            return fail(QStringLiteral("Item path leaves the target folder: ") + item.path);
+            return fail(u"Item path leaves the target folder: "_s + item.path);
         if (name.isEmpty()) {
             if (m_count == 1) {
                 name = krzip::AfterLastSlash(m_archivePath);
                 const qsizetype dot = name.lastIndexOf(u'.');
                 if (dot >= 0)
                     name.truncate(dot);
-                if (!name.toLower().endsWith(QStringLiteral(".tar")))
-                    name += QStringLiteral(".tar");
+                if (!name.toLower().endsWith(u".tar"_s))
+                    name += u".tar"_s;
             } else {
-                name = QStringLiteral("[no name] %1").arg(index);
+                name = u"[no name] %1"_s.arg(index);
             }
         }
         if (!m_preserve)
@@ -769,10 +769,10 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     }
     // Never write through a symbolic link planted below the target folder.
     if (insideTarget && krzip::LinkBelow(m_targetFolder, outPath))
-        return fail(QStringLiteral("Cannot create ") + outPath);
+        return fail(u"Cannot create "_s + outPath);
     if (isFolder) {
         if (!skip && m_preserve && !krzip::CreatePath(outPath))
-            return fail(QStringLiteral("Cannot create ") + outPath);
+            return fail(u"Cannot create "_s + outPath);
         return S_OK;
     }
     if (skip)
@@ -785,7 +785,7 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialOutStream **
     // Never sized from the header, which may claim any size: the file grows as it is written.
     ComPtr<cKRstream> s = createStream(outPath, true, 0, item.attributes, item.modified, 0, true);
     if (!s)
-        return fail(QStringLiteral("Cannot create ") + outPath);
+        return fail(u"Cannot create "_s + outPath);
     discardRunOutput();
     m_runOutput = outPath;
     m_runStream = s;
@@ -814,7 +814,7 @@ HRESULT cKRarchive::Impl::SetOperationResult(std::int32_t result)
         m_runFailed = true;
     if (!m_cancel) {
         QString d = m_lastError;
-        if (!raiseError(d, QStringLiteral("cKRarchive.IVszArchiveExtractCallback_SetOperationResult")))
+        if (!raiseError(d, u"cKRarchive.IVszArchiveExtractCallback_SetOperationResult"_s))
             return S_OK;
     }
     return E_ABORT;
@@ -887,8 +887,7 @@ HRESULT cKRarchive::Impl::GetStream(std::uint32_t index, ISequentialInStream **s
         // The archive is finished without this item's data, and the run fails.
         m_runFailed = true;
         if (!m_items[index].sourceFailed
-            && !handleError(QStringLiteral("IVszArchiveUpdateCallback_GetStream"),
-                QStringLiteral("Cannot open ") + source))
+            && !handleError(u"IVszArchiveUpdateCallback_GetStream"_s, u"Cannot open "_s + source))
             return E_ABORT;
         s = createStream(QString(), false);
     }
@@ -1034,7 +1033,7 @@ void cKRarchive::setParameter(const QString &ParamName, const QVariant &value)
         stored = QVariant(std::int32_t(std::nearbyint(value.toDouble())));
         break;
     case QMetaType::Bool:
-        stored = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        stored = value.toBool() ? u"True"_s : u"False"_s;
         break;
     default:
         stored = value.toString();
@@ -1051,7 +1050,7 @@ bool cKRarchive::Init(const QString &DllFile)
 bool cKRarchive::OpenArchive(const QString &ArchiveFile)
 {
     d->ensureEngine();
-    const QString procedure = QStringLiteral("OpenArchive");
+    const QString procedure = u"OpenArchive"_s;
     d->m_lastError.clear();
     d->m_cancel = false;
     d->m_archivePath = ArchiveFile;
@@ -1068,12 +1067,12 @@ bool cKRarchive::OpenArchive(const QString &ArchiveFile)
         obj = nullptr;
     d->m_inArchive.attach(static_cast<IInArchive *>(obj));
     if (!d->m_inArchive) {
-        d->handleError(procedure, QStringLiteral("Archive not supported"));
+        d->handleError(procedure, u"Archive not supported"_s);
         return false;
     }
     d->m_inStream = d->createStream(ArchiveFile, false);
     if (!d->m_inStream) {
-        d->handleError(procedure, QStringLiteral("Cannot open ") + ArchiveFile);
+        d->handleError(procedure, u"Cannot open "_s + ArchiveFile);
         d->m_inArchive.reset();
         return false;
     }
@@ -1085,8 +1084,7 @@ bool cKRarchive::OpenArchive(const QString &ArchiveFile)
         // Not an archive of this kind (S_FALSE), or the engine's own failure: nothing is listed.
         if (opened < 0 && !d->m_cancel)
             d->handleError(procedure,
-                QStringLiteral("Cannot open %1 (engine error 0x%2)")
-                    .arg(ArchiveFile)
+                u"Cannot open %1 (engine error 0x%2)"_s.arg(ArchiveFile)
                     .arg(std::uint32_t(opened), 8, 16, QLatin1Char('0')));
         d->m_inArchive.reset();
         d->m_inStream.reset();
@@ -1157,12 +1155,12 @@ bool cKRarchive::ExtractItem(const QString &TargetFolder, int FileIdx)
     if (!d->beginExtract(TargetFolder) || FileIdx < 0 || FileIdx >= d->m_count)
         return false;
     d->m_target = FileIdx;
-    return d->extractTarget(QStringLiteral("ExtractItem"));
+    return d->extractTarget(u"ExtractItem"_s);
 }
 
 bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
 {
-    const QString procedure = QStringLiteral("Extract");
+    const QString procedure = u"Extract"_s;
     if (!d->beginExtract(TargetFolder))
         return false;
     const QString filter = Filter.toString();
@@ -1182,7 +1180,7 @@ bool cKRarchive::Extract(const QString &TargetFolder, const QVariant &Filter)
     }
     if (d->m_target < 0) {
         // Nothing would be written: that is no success.
-        d->handleError(procedure, QStringLiteral("Item not found: ") + filter);
+        d->handleError(procedure, u"Item not found: "_s + filter);
         return false;
     }
     return d->extractTarget(procedure);
@@ -1202,7 +1200,7 @@ int cKRarchive::SolidBlock(int FileIdx) const
 
 bool cKRarchive::ExtractItemsTo(const QList<QPair<int, QString>> &Items)
 {
-    const QString procedure = QStringLiteral("ExtractItemsTo");
+    const QString procedure = u"ExtractItemsTo"_s;
     if (!d->beginExtract(QString()))
         return false;
     QHash<int, QString> outputs;
@@ -1278,7 +1276,7 @@ bool cKRarchive::Impl::extractTarget(const QString &procedure)
     discardRunOutput();
     m_runStream.reset();
     if (ok && !m_runFailed && !m_targetReached) {
-        handleError(procedure, QStringLiteral("Cannot create ") + target.path);
+        handleError(procedure, u"Cannot create "_s + target.path);
         ok = false;
     }
     return ok && !m_runFailed;
@@ -1326,7 +1324,7 @@ bool cKRarchive::AddFile(const QString &File, const QString &Name, const QString
 bool cKRarchive::CompressArchive(const QString &ArchiveFile)
 {
     d->ensureEngine();
-    const QString procedure = QStringLiteral("CompressArchive");
+    const QString procedure = u"CompressArchive"_s;
     d->m_lastError.clear();
     d->m_cancel = false;
     d->m_current = -1;
@@ -1341,7 +1339,7 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
         obj = nullptr;
     d->m_outArchive.attach(static_cast<IOutArchive *>(obj));
     if (!d->m_outArchive) {
-        d->handleError(procedure, QStringLiteral("Archive not supported"));
+        d->handleError(procedure, u"Archive not supported"_s);
         return false;
     }
     if (!d->m_params.isEmpty()) {
@@ -1369,8 +1367,8 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
                 d->m_runFailed = true;
             if (r < 0
                 && !d->handleError(procedure,
-                    QStringLiteral("Invalid parameter (engine error 0x%1)")
-                        .arg(std::uint32_t(r), 8, 16, QLatin1Char('0')))) {
+                    u"Invalid parameter (engine error 0x%1)"_s.arg(
+                        std::uint32_t(r), 8, 16, QLatin1Char('0')))) {
                 d->m_outArchive.reset();
                 return false;
             }
@@ -1378,7 +1376,7 @@ bool cKRarchive::CompressArchive(const QString &ArchiveFile)
     }
     ComPtr<cKRstream> out = d->createStream(ArchiveFile, true, d->m_volumeSize);
     if (!out) {
-        d->handleError(procedure, QStringLiteral("Cannot create ") + ArchiveFile);
+        d->handleError(procedure, u"Cannot create "_s + ArchiveFile);
         d->m_outArchive.reset();
         return false;
     }

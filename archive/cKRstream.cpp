@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace sz;
@@ -41,12 +43,12 @@ QString cKRstream::VolumeBase(const QString &name)
 
 QString cKRstream::VolumeName(const QString &base, qsizetype number)
 {
-    return base + QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+    return base + u"%1"_s.arg(number, 3, 10, QLatin1Char('0'));
 }
 
 void cKRstream::pvLogError(const QString &procedure, const QString &description)
 {
-    krzip::WriteErrorLog(description + QStringLiteral(" (cKRstream.") + procedure + QStringLiteral(") (0)"));
+    krzip::WriteErrorLog(description + u" (cKRstream."_s + procedure + u") (0)"_s);
 }
 
 void cKRstream::pvTerminate()
@@ -140,7 +142,7 @@ bool cKRstream::frInit(const QString &path, bool forWriting, bool asVolumes, dou
             frSetSize(qint64(initialSize));
         return true;
     } catch (const KrError &e) {
-        pvLogError(QStringLiteral("frInit"), e.description);
+        pvLogError(u"frInit"_s, e.description);
         return false;
     }
 }
@@ -175,12 +177,12 @@ qint64 cKRstream::frSeek(qint64 offset, int origin, std::uint64_t *newPosition)
         const int whence = origin == 1 ? SEEK_CUR : origin == 2 ? SEEK_END : SEEK_SET;
         pos = m_fd >= 0 ? qint64(::lseek(m_fd, off_t(offset), whence)) : 0;
         if (pos < 0)
-            throw KrError { QStringLiteral("Seek failed"), E_INVALIDARG };
+            throw KrError { u"Seek failed"_s, E_INVALIDARG };
     } else {
         const qint64 base = origin == 1 ? m_position : origin == 2 ? qint64(frGetSize()) : 0;
         pos = base + offset;
         if (pos < 0)
-            throw KrError { QStringLiteral("Seek before the start of the stream"), E_INVALIDARG };
+            throw KrError { u"Seek before the start of the stream"_s, E_INVALIDARG };
         m_position = pos;
     }
     if (newPosition)
@@ -194,8 +196,7 @@ cKRstream *cKRstream::pvGetStream(qint64 position, qint64 &start)
     for (const VolumeEntry &v : m_volumes) {
         if (v.start <= position && position < v.end) {
             if (!m_sub || !m_sub->frReopen(v.path))
-                throw KrError { QStringLiteral("Cannot reopen output volume %1").arg(v.path),
-                    krzip::kVolumeErrorCode };
+                throw KrError { u"Cannot reopen output volume %1"_s.arg(v.path), krzip::kVolumeErrorCode };
             start = v.start;
             return m_sub.get();
         }
@@ -282,8 +283,7 @@ std::uint32_t cKRstream::frWrite(const void *buffer, std::uint32_t count, std::u
                 total += std::uint32_t(n);
             }
             if (total < count)
-                throw KrError { QStringLiteral("Write failed: ")
-                    + QString::fromLocal8Bit(::strerror(errno)) };
+                throw KrError { u"Write failed: "_s + QString::fromLocal8Bit(::strerror(errno)) };
         }
     } else {
         const auto *p = static_cast<const char *>(buffer);
@@ -302,7 +302,7 @@ std::uint32_t cKRstream::frWrite(const void *buffer, std::uint32_t count, std::u
                 total += n;
                 m_writtenEnd = std::max(m_writtenEnd, m_position);
                 if (m_position == m_volumes.back().end && !pvAddNewStream())
-                    throw KrError { QStringLiteral("Cannot create volume %1").arg(m_volumes.size() + 1),
+                    throw KrError { u"Cannot create volume %1"_s.arg(m_volumes.size() + 1),
                         krzip::kVolumeErrorCode };
             } else {
                 n = sub->frWrite(p + total, remaining);
@@ -323,7 +323,7 @@ void cKRstream::frSetSize(qint64 size)
 {
     if (!m_isVolumes) {
         if (m_fd >= 0 && ::ftruncate(m_fd, off_t(size)) != 0)
-            throw KrError { QStringLiteral("Cannot set the size of ") + m_name };
+            throw KrError { u"Cannot set the size of "_s + m_name };
         return;
     }
     for (const VolumeEntry &v : m_volumes) {
@@ -379,7 +379,7 @@ sz::HRESULT cKRstream::Read(void *data, std::uint32_t size, std::uint32_t *proce
         return S_OK;
     } catch (const KrError &e) {
         m_error = e.description;
-        pvLogError(QStringLiteral("frRead(m_dblPosition=%1)").arg(m_position), e.description);
+        pvLogError(u"frRead(m_dblPosition=%1)"_s.arg(m_position), e.description);
         return e.code;
     }
 }
@@ -393,9 +393,9 @@ sz::HRESULT cKRstream::Write(const void *data, std::uint32_t size, std::uint32_t
         return S_OK;
     } catch (const KrError &e) {
         m_error = e.description;
-        if (e.description.startsWith(QStringLiteral("Cannot create volume")))
+        if (e.description.startsWith(u"Cannot create volume"_s))
             return e.code; // the engine ends the update; nothing to log
-        pvLogError(QStringLiteral("frWrite(m_dblPosition=%1)").arg(m_position), e.description);
+        pvLogError(u"frWrite(m_dblPosition=%1)"_s.arg(m_position), e.description);
         return e.code;
     }
 }
@@ -407,7 +407,7 @@ sz::HRESULT cKRstream::Seek(std::int64_t offset, std::uint32_t origin, std::uint
         return S_OK;
     } catch (const KrError &e) {
         m_error = e.description;
-        pvLogError(QStringLiteral("frRead(m_dblPosition=%1)").arg(m_position), e.description);
+        pvLogError(u"frRead(m_dblPosition=%1)"_s.arg(m_position), e.description);
         return e.code;
     }
 }
@@ -419,7 +419,7 @@ sz::HRESULT cKRstream::SetSize(std::uint64_t newSize)
         return S_OK;
     } catch (const KrError &e) {
         m_error = e.description;
-        pvLogError(QStringLiteral("frSetSize"), e.description);
+        pvLogError(u"frSetSize"_s, e.description);
         return e.code;
     }
 }
@@ -435,7 +435,7 @@ sz::HRESULT cKRstream::GetSize(std::uint64_t *size)
         return S_OK;
     } catch (const KrError &e) {
         m_error = e.description;
-        pvLogError(QStringLiteral("GetSize"), e.description);
+        pvLogError(u"GetSize"_s, e.description);
         return e.code;
     }
 }

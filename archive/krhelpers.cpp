@@ -15,6 +15,8 @@
 #include <cmath>
 #include <ctime>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::krzip {
 
 QString GetFileExtension(const QString &text)
@@ -54,14 +56,14 @@ QString LibraryFolder()
         if (slash > 0)
             return lib.left(slash);
         if (slash == 0)
-            return QStringLiteral("/");
+            return u"/"_s;
     }
-    return QStringLiteral(".");
+    return u"."_s;
 }
 
 QString ErrorLogPath()
 {
-    return LibraryFolder() + QStringLiteral("/krZIP_Error.txt");
+    return LibraryFolder() + u"/krZIP_Error.txt"_s;
 }
 
 void WriteErrorLog(const QString &text)
@@ -80,8 +82,8 @@ void AppendErrorLogLine(const QString &logPath, const QString &text)
     QString stamp = locale.toString(now.date(), QLocale::ShortFormat);
     // The log's date-time text shows the date alone at midnight.
     if (now.time().hour() || now.time().minute() || now.time().second())
-        stamp += u' ' + now.time().toString(QStringLiteral("HH:mm:ss"));
-    const QString line = stamp + QStringLiteral(" - ") + text + QStringLiteral("\r\n");
+        stamp += u' ' + now.time().toString(u"HH:mm:ss"_s);
+    const QString line = stamp + u" - "_s + text + u"\r\n"_s;
     QByteArray bytes;
     bytes.reserve(line.size() * 2);
     for (QChar c : line) {
@@ -266,25 +268,25 @@ QString OperationResultText(std::int32_t result, bool encrypted)
     case 0:
         return {};
     case 1:
-        return QStringLiteral("Unsupported Method");
+        return u"Unsupported Method"_s;
     case 2:
-        return encrypted ? QStringLiteral("Data Error. Wrong password?") : QStringLiteral("Data Error");
+        return encrypted ? u"Data Error. Wrong password?"_s : u"Data Error"_s;
     case 3:
-        return QStringLiteral("CRC Error");
+        return u"CRC Error"_s;
     case 4:
-        return QStringLiteral("unavailable data");
+        return u"unavailable data"_s;
     case 5:
-        return QStringLiteral("unexpected end of data");
+        return u"unexpected end of data"_s;
     case 6:
-        return QStringLiteral("data after the end");
+        return u"data after the end"_s;
     case 7:
-        return QStringLiteral("not an archive");
+        return u"not an archive"_s;
     case 8:
-        return QStringLiteral("headers error");
+        return u"headers error"_s;
     case 9:
-        return QStringLiteral("wrong password");
+        return u"wrong password"_s;
     default:
-        return QStringLiteral("Unknown error: %1").arg(result);
+        return u"Unknown error: %1"_s.arg(result);
     }
 }
 

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -51,7 +53,7 @@ bool Run7z(const QString &dir, const QStringList &args)
 {
     QProcess p;
     p.setWorkingDirectory(dir);
-    p.start(QStringLiteral("/usr/bin/7z"), args);
+    p.start(u"/usr/bin/7z"_s, args);
     if (!p.waitForFinished(60000))
         return false;
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -113,13 +115,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        src = m_dir.path() + QStringLiteral("/src");
-        out = m_dir.path() + QStringLiteral("/out");
+        src = m_dir.path() + u"/src"_s;
+        out = m_dir.path() + u"/out"_s;
         QDir().mkpath(out);
-        WriteFile(src + QStringLiteral("/docs/readme.txt"), "read me\n");
-        WriteFile(src + QStringLiteral("/docs/sub/Notes.TXT"), Pattern(5000, 1));
-        WriteFile(src + QStringLiteral("/big.bin"), Pattern(300000, 2));
-        WriteFile(src + QStringLiteral("/other/readme.txt"), "second readme\n");
+        WriteFile(src + u"/docs/readme.txt"_s, "read me\n");
+        WriteFile(src + u"/docs/sub/Notes.TXT"_s, Pattern(5000, 1));
+        WriteFile(src + u"/big.bin"_s, Pattern(300000, 2));
+        WriteFile(src + u"/other/readme.txt"_s, "second readme\n");
     }
     QString path(const QString &name) const { return m_dir.path() + u'/' + name; }
     // Makes an archive of the whole source tree with extra 7z switches.
@@ -127,9 +129,8 @@ protected:
     {
         const QString archive = path(name);
         EXPECT_TRUE(Run7z(src,
-            QStringList { QStringLiteral("a"), QStringLiteral("-bd"), archive } + switches
-                + QStringList {
-                    QStringLiteral("docs"), QStringLiteral("big.bin"), QStringLiteral("other") }));
+            QStringList { u"a"_s, u"-bd"_s, archive } + switches
+                + QStringList { u"docs"_s, u"big.bin"_s, u"other"_s }));
         return archive;
     }
     static QStringList Paths(const cKRarchive &a)
@@ -158,9 +159,9 @@ TEST(KrZipEngine, FormatsComeFromTheEngine)
         ASSERT_EQ(info.size(), 8);
         if (info.at(0).toString() == u"7z") {
             found7z = true;
-            EXPECT_EQ(info.at(1).toString(), QStringLiteral("{23170F69-40C1-278A-1000-000110070000}"));
-            EXPECT_TRUE(info.at(2).toString().split(u' ').contains(QStringLiteral("7z")));
-            EXPECT_EQ(info.at(6).toString().left(2), QStringLiteral("7z"));
+            EXPECT_EQ(info.at(1).toString(), u"{23170F69-40C1-278A-1000-000110070000}"_s);
+            EXPECT_TRUE(info.at(2).toString().split(u' ').contains(u"7z"_s));
+            EXPECT_EQ(info.at(6).toString().left(2), u"7z"_s);
         }
     }
     EXPECT_TRUE(found7z);
@@ -169,27 +170,26 @@ TEST(KrZipEngine, FormatsComeFromTheEngine)
 TEST(KrZipEngine, InitWithAMissingLibraryFailsAndTheDefaultIsTriedLater)
 {
     cKRarchive a;
-    EXPECT_FALSE(a.Init(QStringLiteral("/nonexistent/7z.so")));
+    EXPECT_FALSE(a.Init(u"/nonexistent/7z.so"_s));
     EXPECT_GT(a.FormatCount(), 0);
     EXPECT_TRUE(a.Init());
 }
 
 TEST_F(KrZipTest, ListsEveryKindOfArchive)
 {
-    const QStringList all { QStringLiteral("big.bin"), QStringLiteral("docs"),
-        QStringLiteral("docs/readme.txt"), QStringLiteral("docs/sub"), QStringLiteral("docs/sub/Notes.TXT"),
-        QStringLiteral("other"), QStringLiteral("other/readme.txt") };
+    const QStringList all { u"big.bin"_s, u"docs"_s, u"docs/readme.txt"_s, u"docs/sub"_s,
+        u"docs/sub/Notes.TXT"_s, u"other"_s, u"other/readme.txt"_s };
     const struct
     {
         const char *name;
         QStringList switches;
     } cases[] = {
         { "a.zip", {} },
-        { "solid.7z", { QStringLiteral("-ms=on") } },
-        { "flat.7z", { QStringLiteral("-ms=off") } },
+        { "solid.7z", { u"-ms=on"_s } },
+        { "flat.7z", { u"-ms=off"_s } },
         { "a.tar", {} },
-        { "Comic.CBZ", { QStringLiteral("-tzip") } },
-        { "x.cbt", { QStringLiteral("-ttar") } },
+        { "Comic.CBZ", { u"-tzip"_s } },
+        { "x.cbt", { u"-ttar"_s } },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,11 +221,8 @@ TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
 {
     for (const char *type : { "gzip", "xz" }) {
         SCOPED_TRACE(type);
-        const QString archive
-            = path(QStringLiteral("big.bin.") + (type == QByteArray("gzip") ? u"gz"_qs : u"xz"_qs));
-        ASSERT_TRUE(Run7z(src,
-            { QStringLiteral("a"), QStringLiteral("-t") + QLatin1String(type), archive,
-                QStringLiteral("big.bin") }));
+        const QString archive = path(u"big.bin."_s + (type == QByteArray("gzip") ? u"gz"_qs : u"xz"_qs));
+        ASSERT_TRUE(Run7z(src, { u"a"_s, u"-t"_s + QLatin1String(type), archive, u"big.bin"_s }));
         cKRarchive a;
         ASSERT_TRUE(a.OpenArchive(archive));
         ASSERT_EQ(a.FileCount(), 1);
@@ -236,29 +233,26 @@ TEST_F(KrZipTest, SingleStreamFormatsListTheirOneItem)
         const bool nameless = name.isEmpty();
         EXPECT_EQ(nameless, type == QByteArray("xz"));
         a.setPreserveDirectoryStructure(false);
-        ASSERT_TRUE(a.Extract(out, nameless ? QStringLiteral("big.bin") : name))
-            << a.LastError().toStdString();
-        EXPECT_EQ(
-            ReadAll(out + u'/' + (nameless ? QStringLiteral("big.bin.tar") : name)), Pattern(300000, 2));
+        ASSERT_TRUE(a.Extract(out, nameless ? u"big.bin"_s : name)) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(out + u'/' + (nameless ? u"big.bin.tar"_s : name)), Pattern(300000, 2));
         // Given a name of its own, the item is written there.
-        const QString named = out + QStringLiteral("/named-") + QLatin1String(type);
+        const QString named = out + u"/named-"_s + QLatin1String(type);
         a.setExtractNewFilename(named);
-        ASSERT_TRUE(a.Extract(out, QStringLiteral("BIG.BIN"))) << a.LastError().toStdString();
+        ASSERT_TRUE(a.Extract(out, u"BIG.BIN"_s)) << a.LastError().toStdString();
         EXPECT_EQ(ReadAll(named), Pattern(300000, 2));
         a.setExtractNewFilename(QString());
-        EXPECT_FALSE(a.Extract(out, QStringLiteral("big")));
+        EXPECT_FALSE(a.Extract(out, u"big"_s));
     }
-    for (const auto &[archive, expected] : std::vector<std::pair<QString, QString>> {
-             { QStringLiteral("/x/data.bin.gz"), QStringLiteral("data.bin") },
-             { QStringLiteral("/x/notes"), QStringLiteral("notes") },
-             { QStringLiteral("/x.y/.gz"), QStringLiteral(".gz") } })
+    for (const auto &[archive, expected] :
+        std::vector<std::pair<QString, QString>> { { u"/x/data.bin.gz"_s, u"data.bin"_s },
+            { u"/x/notes"_s, u"notes"_s }, { u"/x.y/.gz"_s, u".gz"_s } })
         EXPECT_EQ(krzip::NamelessItemName(archive), expected) << archive.toStdString();
 }
 
 TEST_F(KrZipTest, ItemsOfASolidBlockComeOutInOnePassEachToItsFile)
 {
-    const QString solid = make(QStringLiteral("solid.7z"), { QStringLiteral("-ms=on") });
-    const QString plain = make(QStringLiteral("plain.zip"));
+    const QString solid = make(u"solid.7z"_s, { u"-ms=on"_s });
+    const QString plain = make(u"plain.zip"_s);
     for (const QString &archive : { solid, plain }) {
         SCOPED_TRACE(archive.toStdString());
         cKRarchive a;
@@ -280,84 +274,80 @@ TEST_F(KrZipTest, ItemsOfASolidBlockComeOutInOnePassEachToItsFile)
                 EXPECT_EQ(a.SolidBlock(i), -1);
             }
             const QString name = info.at(0).toString();
-            const QString file
-                = out + QStringLiteral("/item") + QString::number(i) + QFileInfo(archive).suffix();
+            const QString file = out + u"/item"_s + QString::number(i) + QFileInfo(archive).suffix();
             items.append({ i, file });
             expected.insert(file, ReadAll(src + u'/' + name));
         }
         ASSERT_EQ(items.size(), 4);
         // Out of order, with an index out of range that is passed over.
         std::reverse(items.begin(), items.end());
-        items.append({ a.FileCount() + 3, out + QStringLiteral("/nothing") });
+        items.append({ a.FileCount() + 3, out + u"/nothing"_s });
         ASSERT_TRUE(a.ExtractItemsTo(items)) << a.LastError().toStdString();
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             EXPECT_EQ(ReadAll(it.key()), it.value()) << it.key().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/nothing")));
+        EXPECT_FALSE(QFileInfo::exists(out + u"/nothing"_s));
         // The usual extraction still names its one item.
         a.setPreserveDirectoryStructure(false);
-        ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin"))) << a.LastError().toStdString();
-        EXPECT_EQ(ReadAll(out + QStringLiteral("/big.bin")), Pattern(300000, 2));
-        QFile::remove(out + QStringLiteral("/big.bin"));
+        ASSERT_TRUE(a.Extract(out, u"big.bin"_s)) << a.LastError().toStdString();
+        EXPECT_EQ(ReadAll(out + u"/big.bin"_s), Pattern(300000, 2));
+        QFile::remove(out + u"/big.bin"_s);
     }
 }
 
 TEST_F(KrZipTest, ASecondOpenListsOnlyTheSecondArchive)
 {
-    const QString zip = make(QStringLiteral("a.zip"));
-    ASSERT_TRUE(
-        Run7z(src, { QStringLiteral("a"), path(QStringLiteral("one.7z")), QStringLiteral("big.bin") }));
+    const QString zip = make(u"a.zip"_s);
+    ASSERT_TRUE(Run7z(src, { u"a"_s, path(u"one.7z"_s), u"big.bin"_s }));
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(zip));
-    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("one.7z"))));
-    EXPECT_EQ(Paths(a), QStringList { QStringLiteral("big.bin") });
+    ASSERT_TRUE(a.OpenArchive(path(u"one.7z"_s)));
+    EXPECT_EQ(Paths(a), QStringList { u"big.bin"_s });
 }
 
 TEST_F(KrZipTest, UnknownBrokenAndForeignFilesAreNotOpened)
 {
-    WriteFile(path(QStringLiteral("noext")), "x");
-    WriteFile(path(QStringLiteral("a.unknownext")), "x");
+    WriteFile(path(u"noext"_s), "x");
+    WriteFile(path(u"a.unknownext"_s), "x");
     // The start of a RAR archive: this build of the engine has no RAR decoder.
-    WriteFile(path(QStringLiteral("a.rar")), QByteArray("Rar!\x1a\x07\x01\x00", 8) + QByteArray(20, '\0'));
-    const QString full = make(QStringLiteral("full.7z"));
+    WriteFile(path(u"a.rar"_s), QByteArray("Rar!\x1a\x07\x01\x00", 8) + QByteArray(20, '\0'));
+    const QString full = make(u"full.7z"_s);
     QByteArray bytes = ReadAll(full);
-    WriteFile(path(QStringLiteral("truncated.7z")), bytes.left(bytes.size() / 2));
+    WriteFile(path(u"truncated.7z"_s), bytes.left(bytes.size() / 2));
     QByteArray corrupt = bytes;
     for (int i = 0; i < 12; ++i)
         corrupt[i] = char(0x55);
-    WriteFile(path(QStringLiteral("corrupt.7z")), corrupt);
+    WriteFile(path(u"corrupt.7z"_s), corrupt);
 
     for (const char *name : { "noext", "a.unknownext" }) {
         cKRarchive a;
         EXPECT_FALSE(a.OpenArchive(path(QLatin1String(name))));
-        EXPECT_EQ(a.LastError(), QStringLiteral("Archive not supported"));
+        EXPECT_EQ(a.LastError(), u"Archive not supported"_s);
     }
     for (const char *name : { "a.rar", "corrupt.7z", "missing.7z" }) {
         SCOPED_TRACE(name);
         cKRarchive a;
         EXPECT_FALSE(a.OpenArchive(path(QLatin1String(name))));
         EXPECT_EQ(a.FileCount(), 0);
-        EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+        EXPECT_FALSE(a.Extract(out, u"big.bin"_s));
     }
     {
         cKRarchive a;
-        EXPECT_FALSE(a.OpenArchive(path(QStringLiteral("missing.7z"))));
-        EXPECT_EQ(a.LastError(), QStringLiteral("Cannot open ") + path(QStringLiteral("missing.7z")));
+        EXPECT_FALSE(a.OpenArchive(path(u"missing.7z"_s)));
+        EXPECT_EQ(a.LastError(), u"Cannot open "_s + path(u"missing.7z"_s));
     }
     // A truncated archive either does not open or fails to extract what is cut off.
     cKRarchive t;
-    if (t.OpenArchive(path(QStringLiteral("truncated.7z"))) && t.FileCount() > 0) {
-        t.setExtractNewFilename(out + QStringLiteral("/t.bin"));
-        EXPECT_FALSE(t.Extract(out, QStringLiteral("big.bin"))
-            && ReadAll(out + QStringLiteral("/t.bin")) == Pattern(300000, 2));
+    if (t.OpenArchive(path(u"truncated.7z"_s)) && t.FileCount() > 0) {
+        t.setExtractNewFilename(out + u"/t.bin"_s);
+        EXPECT_FALSE(t.Extract(out, u"big.bin"_s) && ReadAll(out + u"/t.bin"_s) == Pattern(300000, 2));
     }
 }
 
 TEST_F(KrZipTest, ExtractsOneMemberToANewFileName)
 {
-    for (const auto &[name, switches] :
-        { std::pair { QStringLiteral("s.7z"), QStringList { QStringLiteral("-ms=on") } },
-            std::pair { QStringLiteral("f.7z"), QStringList { QStringLiteral("-ms=off") } },
-            std::pair { QStringLiteral("a.zip"), QStringList {} } }) {
+    for (const auto &[name, switches] : { std::pair { u"s.7z"_s, QStringList { u"-ms=on"_s } },
+             std::pair { u"f.7z"_s, QStringList { u"-ms=off"_s } },
+             std::pair { u"a.zip"_s, QStringList {} } }) {
         SCOPED_TRACE(name.toStdString());
         cKRarchive a;
         Recorder r;
@@ -365,51 +355,51 @@ TEST_F(KrZipTest, ExtractsOneMemberToANewFileName)
         ASSERT_TRUE(a.OpenArchive(make(name, switches)));
         a.setPreserveDirectoryStructure(false);
         a.setExtractCreateFilepath(false);
-        const QString temp = out + u'/' + name + QStringLiteral(".tmp");
+        const QString temp = out + u'/' + name + u".tmp"_s;
         a.setExtractNewFilename(temp);
-        ASSERT_TRUE(a.Extract(out, QStringLiteral("docs/sub/Notes.TXT"))) << a.LastError().toStdString();
+        ASSERT_TRUE(a.Extract(out, u"docs/sub/Notes.TXT"_s)) << a.LastError().toStdString();
         EXPECT_EQ(a.LastError(), QString());
         EXPECT_EQ(ReadAll(temp), Pattern(5000, 1));
         EXPECT_TRUE(r.before.isEmpty());
         // Only the selected item is written, also from a solid archive.
         EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-            QStringList { name + QStringLiteral(".tmp") });
+            QStringList { name + u".tmp"_s });
         QFile::remove(temp);
     }
 }
 
 TEST_F(KrZipTest, FilterMatchesWithoutRegardToCaseAndTakesTheFirstItem)
 {
-    const QString archive = make(QStringLiteral("a.7z"));
+    const QString archive = make(u"a.7z"_s);
     const struct
     {
         QString filter;
         QByteArray content;
     } cases[] = {
-        { QStringLiteral("DOCS/README.txt"), "read me\n" },
-        { QStringLiteral("Other/readme.TXT"), "second readme\n" },
-        { QStringLiteral("notes.txt"), Pattern(5000, 1) },
+        { u"DOCS/README.txt"_s, "read me\n" },
+        { u"Other/readme.TXT"_s, "second readme\n" },
+        { u"notes.txt"_s, Pattern(5000, 1) },
     };
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(archive));
     a.setPreserveDirectoryStructure(false);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
-        const QString file = out + QStringLiteral("/x");
+        const QString file = out + u"/x"_s;
         a.setExtractNewFilename(file);
         ASSERT_TRUE(a.Extract(out, c.filter));
         EXPECT_EQ(ReadAll(file), c.content);
     }
     // A bare name matches the first item of that name in any folder.
     a.setExtractNewFilename(QString());
-    ASSERT_TRUE(a.Extract(out, QStringLiteral("readme.txt")));
-    const QByteArray first = ReadAll(out + QStringLiteral("/readme.txt"));
+    ASSERT_TRUE(a.Extract(out, u"readme.txt"_s));
+    const QByteArray first = ReadAll(out + u"/readme.txt"_s);
     EXPECT_TRUE(first == "read me\n" || first == "second readme\n");
 
     EXPECT_FALSE(a.Extract(out, QString()));
     EXPECT_EQ(a.LastError(), QString());
-    EXPECT_FALSE(a.Extract(out, QStringLiteral("absent.txt")));
-    EXPECT_EQ(a.LastError(), QStringLiteral("Item not found: absent.txt"));
+    EXPECT_FALSE(a.Extract(out, u"absent.txt"_s));
+    EXPECT_EQ(a.LastError(), u"Item not found: absent.txt"_s);
 }
 
 TEST_F(KrZipTest, ExtractsAllItemsWithTheirFolders)
@@ -425,11 +415,11 @@ TEST_F(KrZipTest, ExtractsAllItemsWithTheirFolders)
         for (int i = 0; i < a.FileCount(); ++i)
             ASSERT_TRUE(a.Extract(target, a.FileInfo(i).toList().at(0).toString()))
                 << a.LastError().toStdString();
-        EXPECT_EQ(ReadAll(target + QStringLiteral("/docs/readme.txt")), "read me\n");
-        EXPECT_EQ(ReadAll(target + QStringLiteral("/docs/sub/Notes.TXT")), Pattern(5000, 1));
-        EXPECT_EQ(ReadAll(target + QStringLiteral("/other/readme.txt")), "second readme\n");
-        EXPECT_EQ(ReadAll(target + QStringLiteral("/big.bin")), Pattern(300000, 2));
-        EXPECT_TRUE(r.before.contains(target + QStringLiteral("/docs/sub/Notes.TXT")));
+        EXPECT_EQ(ReadAll(target + u"/docs/readme.txt"_s), "read me\n");
+        EXPECT_EQ(ReadAll(target + u"/docs/sub/Notes.TXT"_s), Pattern(5000, 1));
+        EXPECT_EQ(ReadAll(target + u"/other/readme.txt"_s), "second readme\n");
+        EXPECT_EQ(ReadAll(target + u"/big.bin"_s), Pattern(300000, 2));
+        EXPECT_TRUE(r.before.contains(target + u"/docs/sub/Notes.TXT"_s));
         EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
     }
 }
@@ -439,32 +429,32 @@ TEST_F(KrZipTest, BeforeExtractRenamesSkipsAndCancels)
     cKRarchive a;
     Recorder r;
     a.setEvents(&r);
-    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.7z"))));
+    ASSERT_TRUE(a.OpenArchive(make(u"a.7z"_s)));
     a.setExtractCreateFilepath(true);
-    r.renameTo = out + QStringLiteral("/renamed.txt");
-    ASSERT_TRUE(a.Extract(out, QStringLiteral("docs/readme.txt")));
+    r.renameTo = out + u"/renamed.txt"_s;
+    ASSERT_TRUE(a.Extract(out, u"docs/readme.txt"_s));
     EXPECT_EQ(ReadAll(r.renameTo), "read me\n");
-    EXPECT_EQ(r.nameOnly, QStringLiteral("readme.txt"));
-    EXPECT_EQ(r.pathOnly, out + QStringLiteral("/docs/"));
+    EXPECT_EQ(r.nameOnly, u"readme.txt"_s);
+    EXPECT_EQ(r.pathOnly, out + u"/docs/"_s);
     r.renameTo.clear();
     r.skip = true;
-    EXPECT_TRUE(a.Extract(out, QStringLiteral("other/readme.txt")));
-    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/other/readme.txt")));
+    EXPECT_TRUE(a.Extract(out, u"other/readme.txt"_s));
+    EXPECT_FALSE(QFile::exists(out + u"/other/readme.txt"_s));
     r.skip = false;
     r.cancelBefore = true;
-    EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
-    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/big.bin")));
+    EXPECT_FALSE(a.Extract(out, u"big.bin"_s));
+    EXPECT_FALSE(QFile::exists(out + u"/big.bin"_s));
 }
 
 TEST_F(KrZipTest, ProgressArrivesOnTheOwnerThreadAndCancels)
 {
-    WriteFile(src + QStringLiteral("/big.bin"), Pattern(6 << 20, 3));
-    const QString archive = make(QStringLiteral("p.7z"), { QStringLiteral("-mx=1") });
+    WriteFile(src + u"/big.bin"_s, Pattern(6 << 20, 3));
+    const QString archive = make(u"p.7z"_s, { u"-mx=1"_s });
     cKRarchive a;
     Recorder r;
     a.setEvents(&r);
     ASSERT_TRUE(a.OpenArchive(archive));
-    ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
+    ASSERT_TRUE(a.Extract(out, u"big.bin"_s));
     EXPECT_GT(r.progress, 0);
     EXPECT_EQ(r.lastItemTotal, double(6 << 20));
     EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
@@ -472,54 +462,53 @@ TEST_F(KrZipTest, ProgressArrivesOnTheOwnerThreadAndCancels)
     Recorder c;
     c.cancelAtProgress = true;
     a.setEvents(&c);
-    EXPECT_FALSE(a.Extract(out + QStringLiteral("/c"), QStringLiteral("big.bin")));
+    EXPECT_FALSE(a.Extract(out + u"/c"_s, u"big.bin"_s));
     EXPECT_EQ(c.progress, 1);
     EXPECT_EQ(c.threads, QSet<QThread *> { QThread::currentThread() });
 }
 
 TEST_F(KrZipTest, SplitSetIsReadAsOneArchive)
 {
-    const QString first = make(QStringLiteral("x.7z"), { QStringLiteral("-v50k"), QStringLiteral("-mx=0") });
+    const QString first = make(u"x.7z"_s, { u"-v50k"_s, u"-mx=0"_s });
     Q_UNUSED(first);
-    ASSERT_TRUE(QFile::exists(path(QStringLiteral("x.7z.003"))));
+    ASSERT_TRUE(QFile::exists(path(u"x.7z.003"_s)));
     cKRarchive a;
-    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("x.7z.001")))) << a.LastError().toStdString();
+    ASSERT_TRUE(a.OpenArchive(path(u"x.7z.001"_s))) << a.LastError().toStdString();
     EXPECT_EQ(a.FileCount(), 7);
-    a.setExtractNewFilename(out + QStringLiteral("/big"));
-    ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin"))) << a.LastError().toStdString();
-    EXPECT_EQ(ReadAll(out + QStringLiteral("/big")), Pattern(300000, 2));
+    a.setExtractNewFilename(out + u"/big"_s);
+    ASSERT_TRUE(a.Extract(out, u"big.bin"_s)) << a.LastError().toStdString();
+    EXPECT_EQ(ReadAll(out + u"/big"_s), Pattern(300000, 2));
 }
 
 TEST_F(KrZipTest, PasswordProtectedArchive)
 {
-    const QString archive
-        = make(QStringLiteral("p.7z"), { QStringLiteral("-psecret"), QStringLiteral("-mhe=on") });
+    const QString archive = make(u"p.7z"_s, { u"-psecret"_s, u"-mhe=on"_s });
     {
         cKRarchive a;
         EXPECT_FALSE(a.OpenArchive(archive));
         EXPECT_EQ(a.FileCount(), 0);
     }
     cKRarchive a;
-    a.setPassword(QStringLiteral("secret"));
+    a.setPassword(u"secret"_s);
     ASSERT_TRUE(a.OpenArchive(archive));
     ASSERT_EQ(a.FileCount(), 7);
-    a.setExtractNewFilename(out + QStringLiteral("/n"));
-    ASSERT_TRUE(a.Extract(out, QStringLiteral("notes.txt")));
-    EXPECT_EQ(ReadAll(out + QStringLiteral("/n")), Pattern(5000, 1));
+    a.setExtractNewFilename(out + u"/n"_s);
+    ASSERT_TRUE(a.Extract(out, u"notes.txt"_s));
+    EXPECT_EQ(ReadAll(out + u"/n"_s), Pattern(5000, 1));
 
     // Names readable, data encrypted: a wrong password is an item error.
-    const QString dataOnly = make(QStringLiteral("d.7z"), { QStringLiteral("-psecret") });
+    const QString dataOnly = make(u"d.7z"_s, { u"-psecret"_s });
     cKRarchive w;
     Recorder r;
     w.setEvents(&r);
-    w.setPassword(QStringLiteral("wrong"));
+    w.setPassword(u"wrong"_s);
     ASSERT_TRUE(w.OpenArchive(dataOnly));
     bool anyEncrypted = false;
     for (int i = 0; i < w.FileCount(); ++i)
         anyEncrypted = anyEncrypted || w.FileInfo(i).toList().at(3).toBool();
     EXPECT_TRUE(anyEncrypted);
-    w.setExtractNewFilename(out + QStringLiteral("/w"));
-    EXPECT_FALSE(w.Extract(out, QStringLiteral("big.bin")));
+    w.setExtractNewFilename(out + u"/w"_s);
+    EXPECT_FALSE(w.Extract(out, u"big.bin"_s));
     EXPECT_FALSE(w.LastError().isEmpty());
     EXPECT_FALSE(r.errors.isEmpty());
 }
@@ -527,73 +516,70 @@ TEST_F(KrZipTest, PasswordProtectedArchive)
 TEST_F(KrZipTest, ItemPathsNeverLeaveTheTargetFolder)
 {
     // GNU tar keeps "../" and absolute member names with -P.
-    const QString inner = m_dir.path() + QStringLiteral("/work/in");
-    WriteFile(m_dir.path() + QStringLiteral("/work/evil.txt"), "evil");
-    WriteFile(m_dir.path() + QStringLiteral("/abs.txt"), "abs");
-    WriteFile(inner + QStringLiteral("/ok.txt"), "ok");
+    const QString inner = m_dir.path() + u"/work/in"_s;
+    WriteFile(m_dir.path() + u"/work/evil.txt"_s, "evil");
+    WriteFile(m_dir.path() + u"/abs.txt"_s, "abs");
+    WriteFile(inner + u"/ok.txt"_s, "ok");
     QProcess tar;
     tar.setWorkingDirectory(inner);
-    tar.start(QStringLiteral("tar"),
-        { QStringLiteral("-P"), QStringLiteral("-cf"), path(QStringLiteral("bad.tar")),
-            QStringLiteral("ok.txt"), QStringLiteral("../evil.txt"),
-            m_dir.path() + QStringLiteral("/abs.txt") });
+    tar.start(u"tar"_s,
+        { u"-P"_s, u"-cf"_s, path(u"bad.tar"_s), u"ok.txt"_s, u"../evil.txt"_s,
+            m_dir.path() + u"/abs.txt"_s });
     ASSERT_TRUE(tar.waitForFinished(30000));
     ASSERT_EQ(tar.exitCode(), 0);
 
-    const QString target = out + QStringLiteral("/t");
+    const QString target = out + u"/t"_s;
     QDir().mkpath(target);
     cKRarchive a;
     Recorder r;
     a.setEvents(&r);
-    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("bad.tar"))));
+    ASSERT_TRUE(a.OpenArchive(path(u"bad.tar"_s)));
     a.setExtractCreateFilepath(true);
     QString evil, abs;
     for (int i = 0; i < a.FileCount(); ++i) {
         const QString p = a.FileInfo(i).toList().at(0).toString();
-        if (p.contains(QStringLiteral("evil")))
+        if (p.contains(u"evil"_s))
             evil = p;
-        if (p.contains(QStringLiteral("abs")))
+        if (p.contains(u"abs"_s))
             abs = p;
     }
     ASSERT_FALSE(evil.isEmpty());
     ASSERT_FALSE(abs.isEmpty());
-    EXPECT_TRUE(a.Extract(target, QStringLiteral("ok.txt")));
-    ASSERT_EQ(evil, QStringLiteral("../evil.txt"));
+    EXPECT_TRUE(a.Extract(target, u"ok.txt"_s));
+    ASSERT_EQ(evil, u"../evil.txt"_s);
     ASSERT_TRUE(abs.startsWith(u'/'));
     EXPECT_FALSE(a.Extract(target, evil));
-    EXPECT_EQ(a.LastError(), QStringLiteral("Item path leaves the target folder: ") + evil);
+    EXPECT_EQ(a.LastError(), u"Item path leaves the target folder: "_s + evil);
     EXPECT_EQ(r.errors.size(), 1);
     EXPECT_TRUE(a.Extract(target, abs)) << a.LastError().toStdString();
     QString rel;
     ASSERT_TRUE(krzip::SafeRelativePath(abs, rel));
     EXPECT_EQ(ReadAll(target + u'/' + rel), "abs");
-    EXPECT_EQ(ReadAll(m_dir.path() + QStringLiteral("/work/evil.txt")), "evil");
-    EXPECT_FALSE(QFile::exists(out + QStringLiteral("/evil.txt")));
+    EXPECT_EQ(ReadAll(m_dir.path() + u"/work/evil.txt"_s), "evil");
+    EXPECT_FALSE(QFile::exists(out + u"/evil.txt"_s));
 }
 
 TEST_F(KrZipTest, ExtractionDoesNotFollowPlantedLinks)
 {
-    const QString archive = make(QStringLiteral("a.7z"));
-    const QString victim = path(QStringLiteral("victim.txt"));
+    const QString archive = make(u"a.7z"_s);
+    const QString victim = path(u"victim.txt"_s);
     WriteFile(victim, "keep");
-    const QString elsewhere = path(QStringLiteral("elsewhere"));
+    const QString elsewhere = path(u"elsewhere"_s);
     QDir().mkpath(elsewhere);
-    QDir().mkpath(out + QStringLiteral("/docs"));
-    ASSERT_EQ(
-        ::symlink(victim.toUtf8().constData(), (out + QStringLiteral("/big.bin")).toUtf8().constData()), 0);
-    ASSERT_EQ(
-        ::symlink(elsewhere.toUtf8().constData(), (out + QStringLiteral("/other")).toUtf8().constData()), 0);
+    QDir().mkpath(out + u"/docs"_s);
+    ASSERT_EQ(::symlink(victim.toUtf8().constData(), (out + u"/big.bin"_s).toUtf8().constData()), 0);
+    ASSERT_EQ(::symlink(elsewhere.toUtf8().constData(), (out + u"/other"_s).toUtf8().constData()), 0);
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(archive));
     a.setExtractCreateFilepath(true);
-    EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
-    EXPECT_EQ(a.LastError(), QStringLiteral("Cannot create ") + out + QStringLiteral("/big.bin"));
-    EXPECT_FALSE(a.Extract(out, QStringLiteral("other/readme.txt")));
+    EXPECT_FALSE(a.Extract(out, u"big.bin"_s));
+    EXPECT_EQ(a.LastError(), u"Cannot create "_s + out + u"/big.bin"_s);
+    EXPECT_FALSE(a.Extract(out, u"other/readme.txt"_s));
     EXPECT_EQ(ReadAll(victim), "keep");
     EXPECT_TRUE(QDir(elsewhere).isEmpty());
     // A link given as the new file name is refused as well.
-    a.setExtractNewFilename(out + QStringLiteral("/big.bin"));
-    EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+    a.setExtractNewFilename(out + u"/big.bin"_s);
+    EXPECT_FALSE(a.Extract(out, u"big.bin"_s));
     EXPECT_EQ(ReadAll(victim), "keep");
 }
 
@@ -601,10 +587,8 @@ TEST_F(KrZipTest, AMemberThatFailsItsCheckFailsTheExtraction)
 {
     // A stored member with one byte changed: the engine reports a CRC error, the handler lets
     // the run go on, and the file written holds wrong data.
-    const QString archive = path(QStringLiteral("damaged.zip"));
-    ASSERT_TRUE(Run7z(src,
-        { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-mx=0"), archive,
-            QStringLiteral("big.bin") }));
+    const QString archive = path(u"damaged.zip"_s);
+    ASSERT_TRUE(Run7z(src, { u"a"_s, u"-bd"_s, u"-mx=0"_s, archive, u"big.bin"_s }));
     QByteArray bytes = ReadAll(archive);
     ASSERT_GT(bytes.size(), 5000);
     bytes[5000] = char(bytes[5000] ^ 0x5A);
@@ -617,10 +601,10 @@ TEST_F(KrZipTest, AMemberThatFailsItsCheckFailsTheExtraction)
         a.setEvents(&r);
         ASSERT_TRUE(a.OpenArchive(archive));
         if (flat)
-            a.setExtractNewFilename(out + QStringLiteral("/renamed.bin"));
-        EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
-        EXPECT_EQ(a.LastError(), QStringLiteral("CRC Error"));
-        EXPECT_EQ(r.errors, QStringList { QStringLiteral("CRC Error") });
+            a.setExtractNewFilename(out + u"/renamed.bin"_s);
+        EXPECT_FALSE(a.Extract(out, u"big.bin"_s));
+        EXPECT_EQ(a.LastError(), u"CRC Error"_s);
+        EXPECT_EQ(r.errors, QStringList { u"CRC Error"_s });
     }
 }
 
@@ -629,12 +613,12 @@ TEST_F(KrZipTest, AnOutputFileThatCannotBeCreatedFailsTheExtraction)
     cKRarchive a;
     Recorder r;
     a.setEvents(&r);
-    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.zip"))));
+    ASSERT_TRUE(a.OpenArchive(make(u"a.zip"_s)));
     // No folders are made without ExtractCreateFilepath.
-    EXPECT_FALSE(a.Extract(out + QStringLiteral("/none"), QStringLiteral("big.bin")));
-    EXPECT_EQ(a.LastError(), QStringLiteral("Cannot create ") + out + QStringLiteral("/none/big.bin"));
+    EXPECT_FALSE(a.Extract(out + u"/none"_s, u"big.bin"_s));
+    EXPECT_EQ(a.LastError(), u"Cannot create "_s + out + u"/none/big.bin"_s);
     ASSERT_EQ(r.sources.size(), 1);
-    EXPECT_EQ(r.sources.first(), QStringLiteral("cKRarchive.IVszArchiveExtractCallback_GetStream(0)"));
+    EXPECT_EQ(r.sources.first(), u"cKRarchive.IVszArchiveExtractCallback_GetStream(0)"_s);
 }
 
 TEST_F(KrZipTest, CompressesAndReadsBack)
@@ -645,9 +629,8 @@ TEST_F(KrZipTest, CompressesAndReadsBack)
         cKRarchive w;
         Recorder r;
         w.setEvents(&r);
-        w.AddFile(src + QStringLiteral("/big.bin"));
-        w.AddFile(
-            src + QStringLiteral("/docs/readme.txt"), QStringLiteral("docs/readme.txt"), QStringLiteral("c"));
+        w.AddFile(src + u"/big.bin"_s);
+        w.AddFile(src + u"/docs/readme.txt"_s, u"docs/readme.txt"_s, u"c"_s);
         ASSERT_EQ(w.FileCount(), 2);
         ASSERT_TRUE(w.CompressArchive(archive)) << w.LastError().toStdString();
         EXPECT_GT(r.progress, 0);
@@ -655,10 +638,10 @@ TEST_F(KrZipTest, CompressesAndReadsBack)
 
         cKRarchive a;
         ASSERT_TRUE(a.OpenArchive(archive));
-        EXPECT_EQ(Paths(a), (QStringList { QStringLiteral("big.bin"), QStringLiteral("docs/readme.txt") }));
-        a.setExtractNewFilename(out + QStringLiteral("/x"));
-        ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
-        EXPECT_EQ(ReadAll(out + QStringLiteral("/x")), Pattern(300000, 2));
+        EXPECT_EQ(Paths(a), (QStringList { u"big.bin"_s, u"docs/readme.txt"_s }));
+        a.setExtractNewFilename(out + u"/x"_s);
+        ASSERT_TRUE(a.Extract(out, u"big.bin"_s));
+        EXPECT_EQ(ReadAll(out + u"/x"_s), Pattern(300000, 2));
     }
 }
 
@@ -667,24 +650,24 @@ TEST_F(KrZipTest, CompressesIntoVolumesAndReadsThemBack)
     cKRarchive w;
     Recorder r;
     w.setEvents(&r);
-    w.setParameter(QStringLiteral("x"), 0);
+    w.setParameter(u"x"_s, 0);
     w.setVolumeSize(100000);
-    w.AddFile(src + QStringLiteral("/big.bin"));
-    ASSERT_TRUE(w.CompressArchive(path(QStringLiteral("v.7z")))) << w.LastError().toStdString();
-    EXPECT_EQ(QFileInfo(path(QStringLiteral("v.7z.001"))).size(), 100000);
-    ASSERT_TRUE(QFile::exists(path(QStringLiteral("v.7z.004"))));
-    EXPECT_EQ(r.volumes.first(), path(QStringLiteral("v.7z.002")));
-    EXPECT_FALSE(r.volumes.contains(path(QStringLiteral("v.7z.001"))));
+    w.AddFile(src + u"/big.bin"_s);
+    ASSERT_TRUE(w.CompressArchive(path(u"v.7z"_s))) << w.LastError().toStdString();
+    EXPECT_EQ(QFileInfo(path(u"v.7z.001"_s)).size(), 100000);
+    ASSERT_TRUE(QFile::exists(path(u"v.7z.004"_s)));
+    EXPECT_EQ(r.volumes.first(), path(u"v.7z.002"_s));
+    EXPECT_FALSE(r.volumes.contains(path(u"v.7z.001"_s)));
     EXPECT_EQ(r.threads, QSet<QThread *> { QThread::currentThread() });
 
     cKRarchive a;
-    ASSERT_TRUE(a.OpenArchive(path(QStringLiteral("v.7z.001"))));
+    ASSERT_TRUE(a.OpenArchive(path(u"v.7z.001"_s)));
     ASSERT_EQ(a.FileCount(), 1);
-    a.setExtractNewFilename(out + QStringLiteral("/x"));
-    ASSERT_TRUE(a.Extract(out, QStringLiteral("big.bin")));
-    EXPECT_EQ(ReadAll(out + QStringLiteral("/x")), Pattern(300000, 2));
+    a.setExtractNewFilename(out + u"/x"_s);
+    ASSERT_TRUE(a.Extract(out, u"big.bin"_s));
+    EXPECT_EQ(ReadAll(out + u"/x"_s), Pattern(300000, 2));
     // The 7z program reads our volumes as well.
-    EXPECT_TRUE(Run7z(m_dir.path(), { QStringLiteral("t"), path(QStringLiteral("v.7z.001")) }));
+    EXPECT_TRUE(Run7z(m_dir.path(), { u"t"_s, path(u"v.7z.001"_s) }));
 }
 
 TEST_F(KrZipTest, AnUnreadableSourceFailsTheCompression)
@@ -692,18 +675,18 @@ TEST_F(KrZipTest, AnUnreadableSourceFailsTheCompression)
     cKRarchive w;
     Recorder r;
     w.setEvents(&r);
-    w.AddFile(src + QStringLiteral("/big.bin"));
-    w.AddFile(src + QStringLiteral("/missing.bin"));
-    EXPECT_FALSE(w.CompressArchive(path(QStringLiteral("m.7z"))));
-    EXPECT_EQ(w.LastError(), QStringLiteral("Cannot open ") + src + QStringLiteral("/missing.bin"));
+    w.AddFile(src + u"/big.bin"_s);
+    w.AddFile(src + u"/missing.bin"_s);
+    EXPECT_FALSE(w.CompressArchive(path(u"m.7z"_s)));
+    EXPECT_EQ(w.LastError(), u"Cannot open "_s + src + u"/missing.bin"_s);
     EXPECT_EQ(r.errors, QStringList { w.LastError() });
 
     cKRarchive n;
-    n.AddFile(src + QStringLiteral("/big.bin"));
-    EXPECT_FALSE(n.CompressArchive(path(QStringLiteral("a.unknownext"))));
-    EXPECT_EQ(n.LastError(), QStringLiteral("Archive not supported"));
-    EXPECT_FALSE(n.CompressArchive(path(QStringLiteral("nofolder/a.7z"))));
-    EXPECT_EQ(n.LastError(), QStringLiteral("Cannot create ") + path(QStringLiteral("nofolder/a.7z")));
+    n.AddFile(src + u"/big.bin"_s);
+    EXPECT_FALSE(n.CompressArchive(path(u"a.unknownext"_s)));
+    EXPECT_EQ(n.LastError(), u"Archive not supported"_s);
+    EXPECT_FALSE(n.CompressArchive(path(u"nofolder/a.7z"_s)));
+    EXPECT_EQ(n.LastError(), u"Cannot create "_s + path(u"nofolder/a.7z"_s));
 }
 
 TEST_F(KrZipTest, CancelInTheErrorEventEndsTheOpen)
@@ -712,30 +695,30 @@ TEST_F(KrZipTest, CancelInTheErrorEventEndsTheOpen)
     Recorder r;
     r.cancelAtError = true;
     a.setEvents(&r);
-    EXPECT_FALSE(a.OpenArchive(path(QStringLiteral("none.7z"))));
+    EXPECT_FALSE(a.OpenArchive(path(u"none.7z"_s)));
     EXPECT_EQ(r.errors.size(), 1);
-    EXPECT_EQ(r.sources.first(), QStringLiteral("cKRarchive.OpenArchive(0)"));
+    EXPECT_EQ(r.sources.first(), u"cKRarchive.OpenArchive(0)"_s);
 }
 
 TEST(KrZipParameter, StoresRoundedIntegersAndTexts)
 {
     cKRarchive a;
-    a.setParameter(QStringLiteral("x"), 5.5);
-    EXPECT_EQ(a.Parameter(QStringLiteral("X")), QVariant(6));
-    a.setParameter(QStringLiteral("x"), 4.5);
-    EXPECT_EQ(a.Parameter(QStringLiteral("x")), QVariant(4));
-    a.setParameter(QStringLiteral("mt"), true);
-    EXPECT_EQ(a.Parameter(QStringLiteral("MT")), QVariant(QStringLiteral("True")));
-    a.setParameter(QStringLiteral("x"), QVariant());
-    EXPECT_FALSE(a.Parameter(QStringLiteral("x")).isValid());
-    EXPECT_FALSE(a.Parameter(QStringLiteral("never")).isValid());
+    a.setParameter(u"x"_s, 5.5);
+    EXPECT_EQ(a.Parameter(u"X"_s), QVariant(6));
+    a.setParameter(u"x"_s, 4.5);
+    EXPECT_EQ(a.Parameter(u"x"_s), QVariant(4));
+    a.setParameter(u"mt"_s, true);
+    EXPECT_EQ(a.Parameter(u"MT"_s), QVariant(u"True"_s));
+    a.setParameter(u"x"_s, QVariant());
+    EXPECT_FALSE(a.Parameter(u"x"_s).isValid());
+    EXPECT_FALSE(a.Parameter(u"never"_s).isValid());
 }
 
 TEST(KrZipHelpers, PathsAndExtensions)
 {
-    EXPECT_EQ(krzip::GetFileExtension(QStringLiteral("archive.tar.gz")), QStringLiteral("gz"));
-    EXPECT_EQ(krzip::GetFileExtension(QStringLiteral("/my.folder/readme")), QStringLiteral("folder/readme"));
-    EXPECT_EQ(krzip::GetFileExtension(QStringLiteral("readme")), QString());
+    EXPECT_EQ(krzip::GetFileExtension(u"archive.tar.gz"_s), u"gz"_s);
+    EXPECT_EQ(krzip::GetFileExtension(u"/my.folder/readme"_s), u"folder/readme"_s);
+    EXPECT_EQ(krzip::GetFileExtension(u"readme"_s), QString());
     const struct
     {
         const char *in;
@@ -765,19 +748,19 @@ TEST(KrZipHelpers, CreatePathAndAttributes)
 {
     QTemporaryDir dir;
     cKRarchive a;
-    const QString deep = dir.path() + QStringLiteral("/a/b/c");
+    const QString deep = dir.path() + u"/a/b/c"_s;
     EXPECT_TRUE(a.xCreatePath_W(deep));
     EXPECT_TRUE(QFileInfo(deep).isDir());
     EXPECT_TRUE(a.xCreatePath_W(deep));
-    EXPECT_FALSE(a.xCreatePath_W(QStringLiteral("relative/path")));
+    EXPECT_FALSE(a.xCreatePath_W(u"relative/path"_s));
     EXPECT_EQ(a.xGetFileAttributesWide(deep) & 16, 16);
-    WriteFile(dir.path() + QStringLiteral("/.hidden"), "x");
-    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + QStringLiteral("/.hidden")), 2);
-    WriteFile(dir.path() + QStringLiteral("/plain"), "x");
-    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + QStringLiteral("/plain")), 128);
-    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + QStringLiteral("/none")), 0);
+    WriteFile(dir.path() + u"/.hidden"_s, "x");
+    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + u"/.hidden"_s), 2);
+    WriteFile(dir.path() + u"/plain"_s, "x");
+    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + u"/plain"_s), 128);
+    EXPECT_EQ(a.xGetFileAttributesWide(dir.path() + u"/none"_s), 0);
     // A file in the way stops the creation.
-    EXPECT_FALSE(a.xCreatePath_W(dir.path() + QStringLiteral("/plain/sub")));
+    EXPECT_FALSE(a.xCreatePath_W(dir.path() + u"/plain/sub"_s));
 }
 
 TEST(KrZipHelpers, DatesRoundTripThroughFileTimes)
@@ -799,18 +782,18 @@ TEST(KrZipHelpers, DatesRoundTripThroughFileTimes)
 TEST(KrZipHelpers, ErrorLogIsUtf16BesideTheLibrary)
 {
     const QString log = krzip::ErrorLogPath();
-    EXPECT_EQ(QFileInfo(log).path(), QFileInfo(krzip::LibraryFolder() + QStringLiteral("/x")).path());
-    EXPECT_EQ(QFileInfo(log).fileName(), QStringLiteral("krZIP_Error.txt"));
+    EXPECT_EQ(QFileInfo(log).path(), QFileInfo(krzip::LibraryFolder() + u"/x"_s).path());
+    EXPECT_EQ(QFileInfo(log).fileName(), u"krZIP_Error.txt"_s);
     // The lines themselves go to a log of the test's own, not beside the built library.
     QTemporaryDir dir;
-    const QString own = dir.path() + QStringLiteral("/krZIP_Error.txt");
-    krzip::AppendErrorLogLine(own, QStringLiteral("Erste"));
+    const QString own = dir.path() + u"/krZIP_Error.txt"_s;
+    krzip::AppendErrorLogLine(own, u"Erste"_s);
     const qint64 before = QFileInfo(own).size();
-    krzip::AppendErrorLogLine(own, QStringLiteral("Prüfung"));
+    krzip::AppendErrorLogLine(own, u"Prüfung"_s);
     const QByteArray bytes = ReadAll(own).mid(before);
     const QString text
         = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
-    EXPECT_TRUE(text.endsWith(QStringLiteral(" - Prüfung\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u" - Prüfung\r\n"_s)) << text.toStdString();
     EXPECT_NE(bytes.left(2), QByteArray("\xFF\xFE"));
     EXPECT_NE(ReadAll(own).left(2), QByteArray("\xFF\xFE"));
 }
@@ -818,7 +801,7 @@ TEST(KrZipHelpers, ErrorLogIsUtf16BesideTheLibrary)
 TEST(KrZipStream, WritesVolumesAndReadsThemAsOneStream)
 {
     QTemporaryDir dir;
-    const QString base = dir.path() + QStringLiteral("/x.7z");
+    const QString base = dir.path() + u"/x.7z"_s;
     QStringList notices;
     {
         sz::ComPtr<cKRstream> w;
@@ -830,15 +813,13 @@ TEST(KrZipStream, WritesVolumesAndReadsThemAsOneStream)
     }
     // A length that is a multiple of the volume size ends with an empty volume.
     for (int k = 1; k <= 3; ++k)
-        EXPECT_EQ(QFileInfo(base + QStringLiteral(".00%1").arg(k)).size(), 1000);
-    EXPECT_EQ(QFileInfo(base + QStringLiteral(".004")).size(), 0);
-    EXPECT_EQ(notices,
-        (QStringList {
-            base + QStringLiteral(".002"), base + QStringLiteral(".003"), base + QStringLiteral(".004") }));
+        EXPECT_EQ(QFileInfo(base + u".00%1"_s.arg(k)).size(), 1000);
+    EXPECT_EQ(QFileInfo(base + u".004"_s).size(), 0);
+    EXPECT_EQ(notices, (QStringList { base + u".002"_s, base + u".003"_s, base + u".004"_s }));
 
     sz::ComPtr<cKRstream> r;
     r.attach(new cKRstream);
-    ASSERT_TRUE(r->frInit(base + QStringLiteral(".001"), false, true));
+    ASSERT_TRUE(r->frInit(base + u".001"_s, false, true));
     EXPECT_EQ(r->frGetSize(), 3000.0);
     EXPECT_EQ(r->frSeek(-10, 2), 2990);
     r->frSeek(990, 0);
@@ -847,15 +828,15 @@ TEST(KrZipStream, WritesVolumesAndReadsThemAsOneStream)
     EXPECT_EQ(QByteArray(buf, 20), Pattern(3000, 4).mid(990, 20));
 
     // A missing middle volume ends the set there.
-    QFile::remove(base + QStringLiteral(".002"));
-    ASSERT_TRUE(r->frInit(base + QStringLiteral(".001"), false, true));
+    QFile::remove(base + u".002"_s);
+    ASSERT_TRUE(r->frInit(base + u".001"_s, false, true));
     EXPECT_EQ(r->frGetSize(), 1000.0);
 }
 
 TEST(KrZipStream, SingleOutputFileHasItsInitialSizeAtOnce)
 {
     QTemporaryDir dir;
-    const QString file = dir.path() + QStringLiteral("/f");
+    const QString file = dir.path() + u"/f"_s;
     sz::ComPtr<cKRstream> w;
     w.attach(new cKRstream);
     ASSERT_TRUE(w->frInit(file, true, false, 0, 0, 0, 5000));
@@ -877,24 +858,23 @@ namespace {
 
 int OpenDescriptors()
 {
-    return int(
-        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    return int(QDir(u"/proc/self/fd"_s).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 
 TEST(KrZipStream, AVolumeSetOpensOneVolumeAtATime)
 {
     QTemporaryDir dir;
-    const QString base = dir.path() + QStringLiteral("/many.bin");
+    const QString base = dir.path() + u"/many.bin"_s;
     QByteArray all;
     for (int k = 1; k <= 1500; ++k) {
         const QByteArray part = Pattern(7, k);
         all += part;
-        WriteFile(base + QStringLiteral(".%1").arg(k, 3, 10, QLatin1Char('0')), part);
+        WriteFile(base + u".%1"_s.arg(k, 3, 10, QLatin1Char('0')), part);
     }
     const int before = OpenDescriptors();
     sz::ComPtr<cKRstream> r;
     r.attach(new cKRstream);
-    ASSERT_TRUE(r->frInit(base + QStringLiteral(".001"), false, true));
+    ASSERT_TRUE(r->frInit(base + u".001"_s, false, true));
     EXPECT_EQ(r->frGetSize(), double(all.size()));
     QByteArray read(all.size(), '\0');
     EXPECT_EQ(r->frRead(read.data(), std::uint32_t(read.size())), std::uint32_t(all.size()));
@@ -908,17 +888,17 @@ namespace {
 
 TEST_F(KrZipTest, ParametersAndPasswordReachTheEngine)
 {
-    WriteFile(src + QStringLiteral("/zeros.bin"), QByteArray(1 << 20, '\0'));
-    const QString stored = path(QStringLiteral("stored.7z"));
-    const QString packed = path(QStringLiteral("packed.7z"));
+    WriteFile(src + u"/zeros.bin"_s, QByteArray(1 << 20, '\0'));
+    const QString stored = path(u"stored.7z"_s);
+    const QString packed = path(u"packed.7z"_s);
     {
         cKRarchive w;
-        w.setParameter(QStringLiteral("x"), 0);
-        w.AddFile(src + QStringLiteral("/zeros.bin"));
+        w.setParameter(u"x"_s, 0);
+        w.AddFile(src + u"/zeros.bin"_s);
         ASSERT_TRUE(w.CompressArchive(stored));
         cKRarchive p;
-        p.setPassword(QStringLiteral("pw"));
-        p.AddFile(src + QStringLiteral("/zeros.bin"));
+        p.setPassword(u"pw"_s);
+        p.AddFile(src + u"/zeros.bin"_s);
         ASSERT_TRUE(p.CompressArchive(packed));
     }
     EXPECT_GT(QFileInfo(stored).size(), 1 << 20);
@@ -928,33 +908,30 @@ TEST_F(KrZipTest, ParametersAndPasswordReachTheEngine)
     ASSERT_TRUE(a.OpenArchive(packed));
     ASSERT_EQ(a.FileCount(), 1);
     EXPECT_TRUE(a.FileInfo(0).toList().at(3).toBool());
-    a.setExtractNewFilename(out + QStringLiteral("/z"));
-    a.Extract(out, QStringLiteral("zeros.bin"));
+    a.setExtractNewFilename(out + u"/z"_s);
+    a.Extract(out, u"zeros.bin"_s);
     EXPECT_FALSE(a.LastError().isEmpty());
-    a.setPassword(QStringLiteral("pw"));
-    ASSERT_TRUE(a.Extract(out, QStringLiteral("zeros.bin")));
+    a.setPassword(u"pw"_s);
+    ASSERT_TRUE(a.Extract(out, u"zeros.bin"_s));
     EXPECT_EQ(a.LastError(), QString());
-    EXPECT_EQ(ReadAll(out + QStringLiteral("/z")), QByteArray(1 << 20, '\0'));
+    EXPECT_EQ(ReadAll(out + u"/z"_s), QByteArray(1 << 20, '\0'));
 
     // A parameter the engine rejects is reported and fails the run.
     cKRarchive b;
     Recorder r;
     b.setEvents(&r);
-    b.setParameter(QStringLiteral("nosuchparameter"), 1);
-    b.AddFile(src + QStringLiteral("/zeros.bin"));
-    EXPECT_FALSE(b.CompressArchive(path(QStringLiteral("bad.7z"))));
-    EXPECT_TRUE(b.LastError().startsWith(QStringLiteral("Invalid parameter")));
-    EXPECT_EQ(r.sources, QStringList { QStringLiteral("cKRarchive.CompressArchive(0)") });
+    b.setParameter(u"nosuchparameter"_s, 1);
+    b.AddFile(src + u"/zeros.bin"_s);
+    EXPECT_FALSE(b.CompressArchive(path(u"bad.7z"_s)));
+    EXPECT_TRUE(b.LastError().startsWith(u"Invalid parameter"_s));
+    EXPECT_EQ(r.sources, QStringList { u"cKRarchive.CompressArchive(0)"_s });
 }
 
 // The handler of Error may rewrite the text that becomes LastError.
 class Rewriter : public cKRarchiveEvents
 {
 public:
-    void Error(QString &Description, QString &, bool &) override
-    {
-        Description = QStringLiteral("rewritten");
-    }
+    void Error(QString &Description, QString &, bool &) override { Description = u"rewritten"_s; }
 };
 
 TEST_F(KrZipTest, ErrorHandlerMayRewriteTheTextOnTheOwnerThread)
@@ -962,8 +939,8 @@ TEST_F(KrZipTest, ErrorHandlerMayRewriteTheTextOnTheOwnerThread)
     cKRarchive a;
     Rewriter r;
     a.setEvents(&r);
-    EXPECT_FALSE(a.OpenArchive(path(QStringLiteral("a.unknownext"))));
-    EXPECT_EQ(a.LastError(), QStringLiteral("rewritten"));
+    EXPECT_FALSE(a.OpenArchive(path(u"a.unknownext"_s)));
+    EXPECT_EQ(a.LastError(), u"rewritten"_s);
 }
 
 TEST_F(KrZipTest, FlatExtractionPutsFilesIntoTheTargetFolder)
@@ -971,7 +948,7 @@ TEST_F(KrZipTest, FlatExtractionPutsFilesIntoTheTargetFolder)
     cKRarchive a;
     Recorder r;
     a.setEvents(&r);
-    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.zip"))));
+    ASSERT_TRUE(a.OpenArchive(make(u"a.zip"_s)));
     a.setPreserveDirectoryStructure(false);
     for (int i = 0; i < a.FileCount(); ++i) {
         const QString p = a.FileInfo(i).toList().at(0).toString();
@@ -981,13 +958,10 @@ TEST_F(KrZipTest, FlatExtractionPutsFilesIntoTheTargetFolder)
     }
     QStringList written = QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     written.sort();
-    EXPECT_EQ(written,
-        (QStringList {
-            QStringLiteral("Notes.TXT"), QStringLiteral("big.bin"), QStringLiteral("readme.txt") }));
+    EXPECT_EQ(written, (QStringList { u"Notes.TXT"_s, u"big.bin"_s, u"readme.txt"_s }));
     // Folder items are neither announced nor created.
     for (const QString &b : r.before) {
-        EXPECT_FALSE(b.endsWith(QStringLiteral("/docs")) || b.endsWith(QStringLiteral("/sub")))
-            << b.toStdString();
+        EXPECT_FALSE(b.endsWith(u"/docs"_s) || b.endsWith(u"/sub"_s)) << b.toStdString();
     }
 }
 
@@ -997,7 +971,7 @@ namespace {
 
 TEST_F(KrZipTest, ArchiveAndTargetNamesThatAreNotUtf8)
 {
-    const QString archive = make(QStringLiteral("a.7z"));
+    const QString archive = make(u"a.7z"_s);
     // Bytes 0xFF and 0xE9 are no UTF-8: they travel as lone surrogates and back.
     const QByteArray rawDir = FileNameToBytes(m_dir.path()) + "/d\xff\xe9";
     ASSERT_EQ(::mkdir(rawDir.constData(), 0755), 0);
@@ -1007,7 +981,7 @@ TEST_F(KrZipTest, ArchiveAndTargetNamesThatAreNotUtf8)
     cKRarchive a;
     ASSERT_TRUE(a.OpenArchive(FileNameFromBytes(rawArchive)));
     a.setPreserveDirectoryStructure(false);
-    ASSERT_TRUE(a.Extract(folder, QStringLiteral("big.bin")));
+    ASSERT_TRUE(a.Extract(folder, u"big.bin"_s));
     struct stat st;
     ASSERT_EQ(::stat(QByteArray(rawDir + "/big.bin").constData(), &st), 0);
     EXPECT_EQ(st.st_size, 300000);
@@ -1016,21 +990,20 @@ TEST_F(KrZipTest, ArchiveAndTargetNamesThatAreNotUtf8)
 TEST_F(KrZipTest, AnEmptyTargetMeansTheCurrentFolder)
 {
     cKRarchive a;
-    ASSERT_TRUE(a.OpenArchive(make(QStringLiteral("a.7z"))));
+    ASSERT_TRUE(a.OpenArchive(make(u"a.7z"_s)));
     const QString here = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(out));
     // Without ExtractCreateFilepath the item's folder is missing: the failure
     // stays in LastError even though later items of the solid block decode well.
-    const bool missing = a.Extract(QString(), QStringLiteral("readme.txt"));
+    const bool missing = a.Extract(QString(), u"readme.txt"_s);
     const QString missingError = a.LastError();
     a.setPreserveDirectoryStructure(false);
-    const bool ok = a.Extract(QString(), QStringLiteral("readme.txt"));
+    const bool ok = a.Extract(QString(), u"readme.txt"_s);
     QDir::setCurrent(here);
     EXPECT_FALSE(missing);
-    EXPECT_TRUE(missingError.startsWith(QStringLiteral("Cannot create ") + out))
-        << missingError.toStdString();
+    EXPECT_TRUE(missingError.startsWith(u"Cannot create "_s + out)) << missingError.toStdString();
     ASSERT_TRUE(ok) << a.LastError().toStdString();
-    EXPECT_TRUE(QFile::exists(out + QStringLiteral("/readme.txt")));
+    EXPECT_TRUE(QFile::exists(out + u"/readme.txt"_s));
 }
 
 } // namespace
@@ -1039,13 +1012,13 @@ namespace {
 
 TEST_F(KrZipTest, AVolumeThatCannotBeCreatedFailsTheCompression)
 {
-    QDir().mkpath(path(QStringLiteral("v.7z.002")));
+    QDir().mkpath(path(u"v.7z.002"_s));
     cKRarchive w;
-    w.setParameter(QStringLiteral("x"), 0);
+    w.setParameter(u"x"_s, 0);
     w.setVolumeSize(100000);
-    w.AddFile(src + QStringLiteral("/big.bin"));
-    EXPECT_FALSE(w.CompressArchive(path(QStringLiteral("v.7z"))));
-    EXPECT_EQ(w.LastError(), QStringLiteral("Cannot create volume 2"));
+    w.AddFile(src + u"/big.bin"_s);
+    EXPECT_FALSE(w.CompressArchive(path(u"v.7z"_s)));
+    EXPECT_EQ(w.LastError(), u"Cannot create volume 2"_s);
 }
 
 } // namespace
@@ -1066,7 +1039,7 @@ public:
 
 TEST_F(KrZipTest, EventsFollowTheCreatingThread)
 {
-    const QString archive = make(QStringLiteral("t.7z"));
+    const QString archive = make(u"t.7z"_s);
     ThreadRecorder r;
     std::thread::id owner;
     bool ok = false;
@@ -1074,7 +1047,7 @@ TEST_F(KrZipTest, EventsFollowTheCreatingThread)
         owner = std::this_thread::get_id();
         cKRarchive a;
         a.setEvents(&r);
-        ok = a.OpenArchive(archive) && a.Extract(out, QStringLiteral("big.bin"));
+        ok = a.OpenArchive(archive) && a.Extract(out, u"big.bin"_s);
     });
     t.join();
     EXPECT_TRUE(ok);
@@ -1130,17 +1103,15 @@ public:
 TEST_F(KrZipTest, AFailedItemLeavesNoFileBehind)
 {
     // Stored, so that a changed byte is a CRC error and the data is written before the check.
-    const QString zip = path(QStringLiteral("damaged.zip"));
-    ASSERT_TRUE(Run7z(src,
-        { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-mx=0"), zip,
-            QStringLiteral("big.bin") }));
+    const QString zip = path(u"damaged.zip"_s);
+    ASSERT_TRUE(Run7z(src, { u"a"_s, u"-bd"_s, u"-mx=0"_s, zip, u"big.bin"_s }));
     QByteArray bytes = ReadAll(zip);
     bytes[5000] = char(bytes[5000] ^ 0x5A);
     WriteFile(zip, bytes);
-    const QString tar = path(QStringLiteral("forged.tar"));
+    const QString tar = path(u"forged.tar"_s);
     WriteFile(tar, ForgedTar(Pattern(5000, 4), qint64(4) << 30));
-    WriteFile(src + QStringLiteral("/big.bin"), Pattern(6 << 20, 3));
-    const QString slow = make(QStringLiteral("slow.7z"), { QStringLiteral("-mx=1") });
+    WriteFile(src + u"/big.bin"_s, Pattern(6 << 20, 3));
+    const QString slow = make(u"slow.7z"_s, { u"-mx=1"_s });
 
     struct Case
     {
@@ -1150,9 +1121,9 @@ TEST_F(KrZipTest, AFailedItemLeavesNoFileBehind)
         bool cancel;
     };
     const std::vector<Case> cases = {
-        { "CRC error", zip, QStringLiteral("big.bin"), false },
-        { "header claims 4 GiB", tar, QStringLiteral("m.bin"), false },
-        { "cancelled midway", slow, QStringLiteral("big.bin"), true },
+        { "CRC error", zip, u"big.bin"_s, false },
+        { "header claims 4 GiB", tar, u"m.bin"_s, false },
+        { "cancelled midway", slow, u"big.bin"_s, true },
     };
     for (const Case &c : cases) {
         for (const bool newName : { false, true }) {
@@ -1163,7 +1134,7 @@ TEST_F(KrZipTest, AFailedItemLeavesNoFileBehind)
             a.setEvents(c.cancel ? &cancelling : &going);
             ASSERT_TRUE(a.OpenArchive(c.archive));
             const QString target
-                = newName ? QString(out + QStringLiteral("/renamed.tmp")) : QString(out + u'/' + c.member);
+                = newName ? QString(out + u"/renamed.tmp"_s) : QString(out + u'/' + c.member);
             if (newName)
                 a.setExtractNewFilename(target);
             cancelling.output = target;
@@ -1183,51 +1154,48 @@ TEST(KrZipHelpers, EveryResultOfTheEngineHasItsText)
 {
     const std::vector<std::pair<int, QString>> cases = {
         { 0, QString() },
-        { 1, QStringLiteral("Unsupported Method") },
-        { 2, QStringLiteral("Data Error") },
-        { 3, QStringLiteral("CRC Error") },
-        { 4, QStringLiteral("unavailable data") },
-        { 5, QStringLiteral("unexpected end of data") },
-        { 6, QStringLiteral("data after the end") },
-        { 7, QStringLiteral("not an archive") },
-        { 8, QStringLiteral("headers error") },
-        { 9, QStringLiteral("wrong password") },
-        { 10, QStringLiteral("Unknown error: 10") },
-        { -1, QStringLiteral("Unknown error: -1") },
+        { 1, u"Unsupported Method"_s },
+        { 2, u"Data Error"_s },
+        { 3, u"CRC Error"_s },
+        { 4, u"unavailable data"_s },
+        { 5, u"unexpected end of data"_s },
+        { 6, u"data after the end"_s },
+        { 7, u"not an archive"_s },
+        { 8, u"headers error"_s },
+        { 9, u"wrong password"_s },
+        { 10, u"Unknown error: 10"_s },
+        { -1, u"Unknown error: -1"_s },
     };
     for (const auto &[code, text] : cases)
         EXPECT_EQ(krzip::OperationResultText(code, false), text) << code;
-    EXPECT_EQ(krzip::OperationResultText(2, true), QStringLiteral("Data Error. Wrong password?"));
+    EXPECT_EQ(krzip::OperationResultText(2, true), u"Data Error. Wrong password?"_s);
 }
 
 TEST_F(KrZipTest, ItemResultsBeyondTheChecksumsAreNamed)
 {
     // A zip item under a wrong password, and a gzip stream followed by bytes of no stream.
-    const QString zip = make(QStringLiteral("z.zip"), { QStringLiteral("-psecret") });
-    ASSERT_TRUE(Run7z(src,
-        { QStringLiteral("a"), QStringLiteral("-bd"), path(QStringLiteral("g.gz")),
-            QStringLiteral("big.bin") }));
-    const QString gz = path(QStringLiteral("after.gz"));
-    WriteFile(gz, ReadAll(path(QStringLiteral("g.gz"))) + QByteArray(100, 'x'));
+    const QString zip = make(u"z.zip"_s, { u"-psecret"_s });
+    ASSERT_TRUE(Run7z(src, { u"a"_s, u"-bd"_s, path(u"g.gz"_s), u"big.bin"_s }));
+    const QString gz = path(u"after.gz"_s);
+    WriteFile(gz, ReadAll(path(u"g.gz"_s)) + QByteArray(100, 'x'));
     struct Case
     {
         QString archive;
         QString password;
         QString text;
     };
-    for (const Case &c :
-        std::vector<Case> { { zip, QStringLiteral("wrong"), QStringLiteral("wrong password") },
-            { gz, QString(), QStringLiteral("data after the end") } }) {
+    for (const Case &c : std::vector<Case> {
+             { zip, u"wrong"_s, u"wrong password"_s }, { gz, QString(), u"data after the end"_s } }) {
         SCOPED_TRACE(c.text.toStdString());
         cKRarchive a;
         Recorder r;
         a.setEvents(&r);
         a.setPassword(c.password);
         ASSERT_TRUE(a.OpenArchive(c.archive));
-        a.setExtractNewFilename(out + QStringLiteral("/x"));
-        EXPECT_FALSE(a.Extract(out, QStringLiteral("big.bin")));
+        a.setExtractNewFilename(out + u"/x"_s);
+        EXPECT_FALSE(a.Extract(out, u"big.bin"_s));
         EXPECT_EQ(a.LastError(), c.text);
         EXPECT_EQ(r.errors, QStringList { c.text });
-        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/x")));
+        EXPECT_FALSE(QFileInfo::exists(out + u"/x"_s));
     }
 }

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char **argv)
 {
     if (argc < 4) {
@@ -35,8 +37,8 @@ int main(int argc, char **argv)
         painter.setRenderHint(QPainter::Antialiasing);
         svg.render(&painter);
         painter.end();
-        const QString folder = out + QStringLiteral("/%1x%1/apps").arg(size);
-        if (!QDir().mkpath(folder) || !image.save(folder + QStringLiteral("/velmor.png"), "PNG")) {
+        const QString folder = out + u"/%1x%1/apps"_s.arg(size);
+        if (!QDir().mkpath(folder) || !image.save(folder + u"/velmor.png"_s, "PNG")) {
             std::fprintf(stderr, "iconpng: cannot write %s\n", qPrintable(folder));
             return 1;
         }

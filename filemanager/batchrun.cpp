@@ -52,9 +52,8 @@ bool Stopping()
 
 QString Hms(qint64 seconds)
 {
-    return QString::number(seconds / 3600) + u':'
-        + QStringLiteral("%1").arg((seconds / 60) % 60, 2, 10, QLatin1Char('0')) + u':'
-        + QStringLiteral("%1").arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(seconds / 3600) + u':' + u"%1"_s.arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+        + u':' + u"%1"_s.arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString LoginName()
@@ -93,7 +92,7 @@ QString FormatSubfolderTemplate(const QString &templ, const QDateTime &now)
     expanded = ReplaceSystemvariablen(expanded);
     const QDate d = now.date();
     const QTime t = now.time();
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const auto two = [](int v) { return u"%1"_s.arg(v, 2, 10, QLatin1Char('0')); };
     QString out;
     for (qsizetype i = 0; i < expanded.size();) {
         const QChar c = expanded[i];
@@ -114,7 +113,7 @@ QString FormatSubfolderTemplate(const QString &templ, const QDateTime &now)
         const auto starts
             = [&](QLatin1StringView token) { return rest.startsWith(token, Qt::CaseInsensitive); };
         if (starts("yyyy"_L1)) {
-            out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            out += u"%1"_s.arg(d.year(), 4, 10, QLatin1Char('0'));
             i += 4;
         } else if (starts("yy"_L1)) {
             out += two(d.year() % 100);

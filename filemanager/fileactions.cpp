@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -33,7 +35,7 @@ FileActionResult Make(Outcome outcome, const QString &error = {})
 QString FolderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
 QString NameOf(const QString &path)
@@ -206,7 +208,7 @@ int Arrive(bool structure, const QString &folder, const QString &name,
 int CopyNoReplace(const QString &source, const QString &folder, const QString &name, bool structure,
     QString &target, QString &error)
 {
-    const QString tempName = QStringLiteral(".velmor-copy-") + QString::number(::getpid()) + u'-' + name;
+    const QString tempName = u".velmor-copy-"_s + QString::number(::getpid()) + u'-' + name;
     const QString temp = JoinPath(folder, tempName);
     error = xCopyFile_W(source, temp, true);
     if (!error.isEmpty())
@@ -228,8 +230,7 @@ QString NumberedName(const QString &name, qint64 n)
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const bool hasExt = dot > 0;
     const QString base = hasExt ? name.left(dot) : name;
-    return base + u'-' + QStringLiteral("%1").arg(n, 3, 10, QLatin1Char('0'))
-        + (hasExt ? name.mid(dot) : QString());
+    return base + u'-' + u"%1"_s.arg(n, 3, 10, QLatin1Char('0')) + (hasExt ? name.mid(dot) : QString());
 }
 
 BackupResult BackupDaten(const QString &source, bool move, bool structure, const QString &targetFolder)
@@ -247,7 +248,7 @@ BackupResult BackupDaten(const QString &source, bool move, bool structure, const
         folder = (folder == QLatin1String("/") ? QString() : folder)
             + (sourceFolder == QLatin1String("/") ? QString() : sourceFolder);
     if (folder.isEmpty())
-        folder = QStringLiteral("/");
+        folder = u"/"_s;
     r.targetFolder = folder.endsWith(u'/') ? folder : folder + u'/';
     r.target = JoinPath(folder, NameOf(source));
     QString error;
@@ -312,13 +313,13 @@ QString RenameTemplateName(const QString &templ, const QString &name, const QDat
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     const QString base = dot < 0 ? name : name.left(dot);
     const QString ext = dot < 0 || dot == name.size() - 1 ? QString() : name.mid(dot);
-    const auto two = [](int v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); };
+    const auto two = [](int v) { return u"%1"_s.arg(v, 2, 10, QLatin1Char('0')); };
     const QDate d = now.date();
     const QTime t = now.time();
     const std::pair<QLatin1String, QString> tokens[] = {
         { QLatin1String("%1"), base },
         { QLatin1String("%2"), ext },
-        { QLatin1String("%YYYY"), QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0')) },
+        { QLatin1String("%YYYY"), u"%1"_s.arg(d.year(), 4, 10, QLatin1Char('0')) },
         { QLatin1String("%YY"), two(d.year() % 100) },
         { QLatin1String("%MM"), two(d.month()) },
         { QLatin1String("%DD"), two(d.day()) },

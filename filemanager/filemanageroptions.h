@@ -6,6 +6,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The file manager's options as the section "Aktionen" of the active settings file keeps them:
 // check boxes 0 or 1, option groups and the list as their index, texts as they are.
 struct FileManagerSettings
@@ -19,7 +21,7 @@ struct FileManagerSettings
     QString Ordner;
     int Ordnerstruktur = 1;
     int CreateSubfolder = 1;
-    QString CreateSubfolderText = QStringLiteral("\"%USERNAME%\\\"YYYY-MM-DD HH-NN-SS");
+    QString CreateSubfolderText = u"\"%USERNAME%\\\"YYYY-MM-DD HH-NN-SS"_s;
     int DateienEntfernen = 1;
     int GruppenEntfernen = 0;
     int SetFileSizeToZero = 0;

@@ -9,6 +9,8 @@
 #include <climits>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -32,8 +34,8 @@ QString FolderOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
-        return QStringLiteral(".");
-    return slash == 0 ? QStringLiteral("/") : path.left(slash);
+        return u"."_s;
+    return slash == 0 ? u"/"_s : path.left(slash);
 }
 
 LinkResult Result(LinkOutcome outcome, int error = 0, const QString &linkPath = {})
@@ -55,7 +57,7 @@ bool Matches(const QString &path, const std::optional<FileId> &expected, FileId 
 
 QString ShortcutPathFor(const QString &duplicatePath)
 {
-    return duplicatePath + QStringLiteral(".lnk");
+    return duplicatePath + u".lnk"_s;
 }
 
 LinkResult CreateShortcutLink(
@@ -112,8 +114,8 @@ HardlinkPlan PrepareCheckedHardlink(
     const QString folder = FolderOf(duplicate);
     const QByteArray from = Bytes(source);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".velmor-link-%1.tmp")
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        const QString name
+            = u".velmor-link-%1.tmp"_s.arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
         const QString temporary = JoinPath(folder, name);
         if (::link(from.constData(), Bytes(temporary).constData()) == 0) {
             plan.temporary = temporary;

@@ -3,6 +3,8 @@
 #include "platform/filequeries.h"
 #include "records/fileinforecord.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 bool LinkCandidatePresent(const LinkCandidate &c)
@@ -27,7 +29,7 @@ int GetHardlinkMainNode(
     const std::vector<LinkCandidate> &group, qint64 sel, int current, QString &reason, qint64 cap)
 {
     if (sel <= 1) {
-        reason = QStringLiteral("1");
+        reason = u"1"_s;
         return -1;
     }
     for (int i = 0; i < int(group.size()); ++i) {

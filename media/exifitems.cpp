@@ -496,8 +496,7 @@ QList<PropertyItem> pngMarkerItems(QByteArrayView f)
             items.append(PropertyItem { 0x5111, 4, x });
             items.append(PropertyItem { 0x5112, 4, y });
         } else if (type == "tIME" && length == 7) {
-            const QByteArray text = QStringLiteral("%1:%2:%3 %4:%5:%6")
-                                        .arg(be16(d, 0), 4, 10, QLatin1Char('0'))
+            const QByteArray text = u"%1:%2:%3 %4:%5:%6"_s.arg(be16(d, 0), 4, 10, QLatin1Char('0'))
                                         .arg(quint8(d[2]), 2, 10, QLatin1Char('0'))
                                         .arg(quint8(d[3]), 2, 10, QLatin1Char('0'))
                                         .arg(quint8(d[4]), 2, 10, QLatin1Char('0'))

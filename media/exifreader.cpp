@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -60,9 +62,8 @@ ExifReadFunction ExifReader()
         } else {
             g_Module = nullptr;
             // The module took the loader's text: dlerror() is empty by now.
-            qCWarning(lcMedia).noquote()
-                << QStringLiteral("The EXIF component %1 cannot be loaded: %2")
-                       .arg(QFile::decodeName(file), QString::fromLocal8Bit(module->failure.c_str()));
+            qCWarning(lcMedia).noquote() << u"The EXIF component %1 cannot be loaded: %2"_s.arg(
+                QFile::decodeName(file), QString::fromLocal8Bit(module->failure.c_str()));
         }
     }
     return g_Module ? &FromModule : nullptr;

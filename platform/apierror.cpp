@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 QString GetAPIErrorText(bool withCode, int &code, const QString &moduleName)
@@ -11,7 +13,7 @@ QString GetAPIErrorText(bool withCode, int &code, const QString &moduleName)
     if (code == -1)
         code = errno;
     if (code == 0)
-        return QStringLiteral("#0 - No information available");
+        return u"#0 - No information available"_s;
     char buffer[512];
     // GNU strerror_r returns the text, which need not be the buffer.
     const char *text = strerror_r(code, buffer, sizeof buffer);
@@ -21,7 +23,7 @@ QString GetAPIErrorText(bool withCode, int &code, const QString &moduleName)
     message.remove(QChar(0));
     if (!withCode)
         return message;
-    return QLatin1Char('#') + QString::number(code) + QStringLiteral(" - ") + message;
+    return QLatin1Char('#') + QString::number(code) + u" - "_s + message;
 }
 
 QString ErrnoText(int code)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -31,7 +33,7 @@ void marker(int) { }
 TEST(CrashHandler, FaultingChildWritesReportAndDies)
 {
     test::TempTree tree;
-    const QString log = tree.path() + QStringLiteral("/error.txt");
+    const QString log = tree.path() + u"/error.txt"_s;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -52,9 +54,9 @@ TEST(CrashHandler, FaultingChildWritesReportAndDies)
     ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
     const QString text = QString::fromUtf16(
         reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
-    EXPECT_TRUE(text.contains(QStringLiteral(" - Error -2147220991 (Exception Handler)\r\n"
-                                             "An unhandled error (EXCEPTION_ACCESS_VIOLATION) \r\n"
-                                             "occurred at: 16. NOT ok to continue.\r\n")))
+    EXPECT_TRUE(text.contains(u" - Error -2147220991 (Exception Handler)\r\n"
+                              "An unhandled error (EXCEPTION_ACCESS_VIOLATION) \r\n"
+                              "occurred at: 16. NOT ok to continue.\r\n"_s))
         << text.toStdString();
 }
 
@@ -70,8 +72,8 @@ TEST(CrashHandler, InstallTwiceRemoveOnceRestoresPrevious)
     };
     ::sigaction(SIGFPE, &mine, &saved);
 
-    EXPECT_TRUE(InstallExceptionFilter(QStringLiteral("/nonexistent/error.txt")));
-    EXPECT_TRUE(InstallExceptionFilter(QStringLiteral("/nonexistent/error.txt")));
+    EXPECT_TRUE(InstallExceptionFilter(u"/nonexistent/error.txt"_s));
+    EXPECT_TRUE(InstallExceptionFilter(u"/nonexistent/error.txt"_s));
     EXPECT_TRUE(IsExceptionFilterInstalled());
     EXPECT_NE(currentHandler(SIGFPE), &marker);
     RemoveExceptionFilter();

@@ -15,6 +15,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -70,24 +72,21 @@ QList<DesktopApplication> ApplicationsForMimeType(const QString &mimeType, const
     QList<DesktopApplication> apps;
     QSet<QString> seen; // the first data folder that holds an id wins
     for (const QString &dir : dataDirs) {
-        const QDir apps_dir(dir + QStringLiteral("/applications"));
-        const QStringList files
-            = apps_dir.entryList({ QStringLiteral("*.desktop") }, QDir::Files, QDir::Name);
+        const QDir apps_dir(dir + u"/applications"_s);
+        const QStringList files = apps_dir.entryList({ u"*.desktop"_s }, QDir::Files, QDir::Name);
         for (const QString &name : files) {
             if (seen.contains(name))
                 continue;
             seen.insert(name);
             const QHash<QString, QString> keys = desktopEntryKeys(apps_dir.filePath(name));
-            const QStringList types
-                = keys.value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-            if (keys.value(QStringLiteral("Type")) != QLatin1String("Application")
-                || keys.value(QStringLiteral("Hidden")) == QLatin1String("true")
-                || keys.value(QStringLiteral("NoDisplay")) == QLatin1String("true")
-                || keys.value(QStringLiteral("Exec")).isEmpty() || !types.contains(mimeType))
+            const QStringList types = keys.value(u"MimeType"_s).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            if (keys.value(u"Type"_s) != QLatin1String("Application")
+                || keys.value(u"Hidden"_s) == QLatin1String("true")
+                || keys.value(u"NoDisplay"_s) == QLatin1String("true") || keys.value(u"Exec"_s).isEmpty()
+                || !types.contains(mimeType))
                 continue;
-            apps.append({ name, unescapeValue(keys.value(QStringLiteral("Name"), name)),
-                unescapeValue(keys.value(QStringLiteral("Exec"))),
-                unescapeValue(keys.value(QStringLiteral("Icon"))) });
+            apps.append({ name, unescapeValue(keys.value(u"Name"_s, name)),
+                unescapeValue(keys.value(u"Exec"_s)), unescapeValue(keys.value(u"Icon"_s)) });
         }
     }
     std::sort(apps.begin(), apps.end(), [](const DesktopApplication &a, const DesktopApplication &b) {
@@ -168,18 +167,16 @@ std::optional<DesktopApplication> applicationById(const QString &id, const QStri
     if (id.isEmpty() || id.contains(u'/') || !id.endsWith(QLatin1String(".desktop")))
         return std::nullopt;
     for (const QString &dir : dataFolders) {
-        const QString path = dir + QStringLiteral("/applications/") + id;
+        const QString path = dir + u"/applications/"_s + id;
         if (!QFile::exists(path))
             continue;
         const QHash<QString, QString> keys = desktopEntryKeys(path);
-        if (keys.value(QStringLiteral("Type")) != QLatin1String("Application")
-            || keys.value(QStringLiteral("Hidden")) == QLatin1String("true")
-            || keys.value(QStringLiteral("NoDisplay")) == QLatin1String("true")
-            || keys.value(QStringLiteral("Exec")).isEmpty())
+        if (keys.value(u"Type"_s) != QLatin1String("Application")
+            || keys.value(u"Hidden"_s) == QLatin1String("true")
+            || keys.value(u"NoDisplay"_s) == QLatin1String("true") || keys.value(u"Exec"_s).isEmpty())
             return std::nullopt;
-        return DesktopApplication { id, unescapeValue(keys.value(QStringLiteral("Name"), id)),
-            unescapeValue(keys.value(QStringLiteral("Exec"))),
-            unescapeValue(keys.value(QStringLiteral("Icon"))) };
+        return DesktopApplication { id, unescapeValue(keys.value(u"Name"_s, id)),
+            unescapeValue(keys.value(u"Exec"_s)), unescapeValue(keys.value(u"Icon"_s)) };
     }
     return std::nullopt;
 }
@@ -195,11 +192,10 @@ XdgFolders XdgFoldersFromEnvironment()
 {
     const QString home = QDir::homePath();
     XdgFolders f;
-    f.dataHome = environmentFolder("XDG_DATA_HOME", home + QStringLiteral("/.local/share"));
-    f.dataDirs = environmentFolders(
-        "XDG_DATA_DIRS", { QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share") });
-    f.configHome = environmentFolder("XDG_CONFIG_HOME", home + QStringLiteral("/.config"));
-    f.configDirs = environmentFolders("XDG_CONFIG_DIRS", { QStringLiteral("/etc/xdg") });
+    f.dataHome = environmentFolder("XDG_DATA_HOME", home + u"/.local/share"_s);
+    f.dataDirs = environmentFolders("XDG_DATA_DIRS", { u"/usr/local/share"_s, u"/usr/share"_s });
+    f.configHome = environmentFolder("XDG_CONFIG_HOME", home + u"/.config"_s);
+    f.configDirs = environmentFolders("XDG_CONFIG_DIRS", { u"/etc/xdg"_s });
     for (const QString &d : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(u':', Qt::SkipEmptyParts))
         f.desktops.append(d.toLower());
     return f;
@@ -212,14 +208,14 @@ QList<DesktopApplication> AssociatedApplications(const QStringList &mimeTypes, c
     QStringList lists;
     const auto addLists = [&](const QString &dir) {
         for (const QString &desktop : folders.desktops)
-            lists.append(dir + u'/' + desktop + QStringLiteral("-mimeapps.list"));
-        lists.append(dir + QStringLiteral("/mimeapps.list"));
+            lists.append(dir + u'/' + desktop + u"-mimeapps.list"_s);
+        lists.append(dir + u"/mimeapps.list"_s);
     };
     addLists(folders.configHome);
     for (const QString &dir : folders.configDirs)
         addLists(dir);
     for (const QString &dir : dataFolders)
-        addLists(dir + QStringLiteral("/applications"));
+        addLists(dir + u"/applications"_s);
     struct Associations
     {
         QHash<QString, QString> defaults, added, removed;
@@ -282,11 +278,11 @@ QString passablePath(const QString &path)
         return path;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     QString error;
-    const QString folder = MakeTempFolder(
-        runtime.isEmpty() ? QDir::tempPath() : runtime, QStringLiteral("velmor-open-"), error);
+    const QString folder
+        = MakeTempFolder(runtime.isEmpty() ? QDir::tempPath() : runtime, u"velmor-open-"_s, error);
     if (folder.isEmpty())
         return path;
-    QString name = QStringLiteral("file");
+    QString name = u"file"_s;
     const qsizetype dot = path.lastIndexOf(u'.');
     const QString extension = dot > path.lastIndexOf(u'/') ? path.mid(dot) : QString();
     // The type stays readable from the name where the extension is plain ASCII.

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(DesktopApps, ApplicationsOfMimeTypeAndTheirArguments)
@@ -29,23 +31,22 @@ TEST(DesktopApps, ApplicationsOfMimeTypeAndTheirArguments)
     system.createFile("applications/img.desktop",
         "[Desktop Entry]\nType=Application\nName=Img\nExec=img %f\nMimeType=image/png;\n");
     const QList<DesktopApplication> apps
-        = ApplicationsForMimeType(QStringLiteral("text/plain"), { user.path(), system.path() });
+        = ApplicationsForMimeType(u"text/plain"_s, { user.path(), system.path() });
     ASSERT_EQ(apps.size(), 2);
-    EXPECT_EQ(apps[0].name, QStringLiteral("Alpha View"));
-    EXPECT_EQ(apps[1].name, QStringLiteral("Zed Editor"));
+    EXPECT_EQ(apps[0].name, u"Alpha View"_s);
+    EXPECT_EQ(apps[1].name, u"Zed Editor"_s);
 
-    const QString file = QStringLiteral("/data/it's a $file; rm -rf ~.txt");
+    const QString file = u"/data/it's a $file; rm -rf ~.txt"_s;
     const struct
     {
         const char *exec;
         QStringList args;
     } cases[] = {
-        { "zed --new %F", { QStringLiteral("zed"), QStringLiteral("--new"), file } },
+        { "zed --new %F", { u"zed"_s, u"--new"_s, file } },
         { "\"/opt/a b/view\" %u",
-            { QStringLiteral("/opt/a b/view"),
-                QStringLiteral("file:///data/it's%20a%20$file;%20rm%20-rf%20~.txt") } },
+            { u"/opt/a b/view"_s, u"file:///data/it's%20a%20$file;%20rm%20-rf%20~.txt"_s } },
         { "app --title=\"say \\\"hi\\\"\" %i %f 100%%",
-            { QStringLiteral("app"), QStringLiteral("--title=say \"hi\""), file, QStringLiteral("100%") } },
+            { u"app"_s, u"--title=say \"hi\""_s, file, u"100%"_s } },
         { "broken \"quote", {} },
     };
     for (const auto &c : cases)
@@ -75,7 +76,7 @@ TEST(DesktopApps, AssociationsOfTheTypeAndItsParentsInTheirOrder)
     folders.configHome = config.path();
     folders.dataHome = dataHome.path();
     folders.dataDirs = { system.path() };
-    folders.configDirs = { config.path() + QStringLiteral("/none") };
+    folders.configDirs = { config.path() + u"/none"_s };
 
     const auto names = [&](const QStringList &types, const QStringList &desktops) {
         folders.desktops = desktops;
@@ -84,16 +85,13 @@ TEST(DesktopApps, AssociationsOfTheTypeAndItsParentsInTheirOrder)
             out << a.name;
         return out;
     };
-    EXPECT_EQ(names({ QStringLiteral("text/plain") }, {}),
-        (QStringList { QStringLiteral("Zdefault"), QStringLiteral("Added"), QStringLiteral("Another"),
-            QStringLiteral("Listed") }));
-    EXPECT_EQ(names({ QStringLiteral("text/plain") }, { QStringLiteral("gnome") }).value(0),
-        QStringLiteral("Gnome"));
+    EXPECT_EQ(names({ u"text/plain"_s }, {}),
+        (QStringList { u"Zdefault"_s, u"Added"_s, u"Another"_s, u"Listed"_s }));
+    EXPECT_EQ(names({ u"text/plain"_s }, { u"gnome"_s }).value(0), u"Gnome"_s);
     // A C file: its own type first, then what it derives from.
-    EXPECT_EQ(names({ QStringLiteral("text/x-csrc"), QStringLiteral("text/plain") }, {}).mid(0, 2),
-        (QStringList { QStringLiteral("Csrc"), QStringLiteral("Zdefault") }));
-    EXPECT_EQ(AssociatedApplications({ QStringLiteral("text/plain") }, folders).value(0).icon,
-        QStringLiteral("Zdefault-icon"));
+    EXPECT_EQ(names({ u"text/x-csrc"_s, u"text/plain"_s }, {}).mid(0, 2),
+        (QStringList { u"Csrc"_s, u"Zdefault"_s }));
+    EXPECT_EQ(AssociatedApplications({ u"text/plain"_s }, folders).value(0).icon, u"Zdefault-icon"_s);
 }
 
 TEST(DesktopApps, ANameThatIsNotUtf8ReachesTheProgramAsALinkToTheSameFile)
@@ -105,8 +103,7 @@ TEST(DesktopApps, ANameThatIsNotUtf8ReachesTheProgramAsALinkToTheSameFile)
         "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + recorded + ".tmp\"\nmv \"" + recorded + ".tmp\" \""
             + recorded + "\"\n");
     ASSERT_EQ(::chmod(script.constData(), 0700), 0);
-    const DesktopApplication app { QStringLiteral("r.desktop"), QStringLiteral("R"),
-        QString::fromUtf8(script) + QStringLiteral(" %f"), {} };
+    const DesktopApplication app { u"r.desktop"_s, u"R"_s, QString::fromUtf8(script) + u" %f"_s, {} };
     ASSERT_TRUE(LaunchDesktopApplication(app, FileNameFromBytes(file)));
     QFile out(QString::fromUtf8(recorded));
     // The script moves its record into place when it is done.

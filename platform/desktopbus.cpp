@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -26,9 +28,8 @@ bool FileManager1Call(const QString &method, const QStringList &paths)
     QStringList uris;
     for (const QString &p : paths)
         uris.append(QString::fromLatin1(FileUriOf(p)));
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
-        method);
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.FileManager1"_s,
+        u"/org/freedesktop/FileManager1"_s, u"org.freedesktop.FileManager1"_s, method);
     call.setArguments({ uris, QString() });
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kBusTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;
@@ -41,11 +42,10 @@ bool PortalOpenFile(const QString &path, bool ask)
         return false;
     const QDBusUnixFileDescriptor handle(fd); // keeps its own copy
     ::close(fd);
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.portal.Desktop"),
-        QStringLiteral("/org/freedesktop/portal/desktop"), QStringLiteral("org.freedesktop.portal.OpenURI"),
-        QStringLiteral("OpenFile"));
+    QDBusMessage call = QDBusMessage::createMethodCall(u"org.freedesktop.portal.Desktop"_s,
+        u"/org/freedesktop/portal/desktop"_s, u"org.freedesktop.portal.OpenURI"_s, u"OpenFile"_s);
     QVariantMap options;
-    options.insert(QStringLiteral("ask"), ask);
+    options.insert(u"ask"_s, ask);
     call.setArguments({ QString(), QVariant::fromValue(handle), options });
     const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, kBusTimeoutMs);
     return reply.type() == QDBusMessage::ReplyMessage;

@@ -9,6 +9,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -31,11 +33,11 @@ ShellDebugLog SetShellDebugLog(ShellDebugLog log)
 QList<FileMenuEntry> FileContextMenuEntries()
 {
     return {
-        { FileMenuOpen, TL(6901, QStringLiteral("Öffnen")), {} },
-        { FileMenuOpenWith, TL(6902, QStringLiteral("Öffnen mit...")), {} },
-        { FileMenuShowInFolder, TL(6903, QStringLiteral("Im Ordner anzeigen")), {} },
-        { FileMenuProperties, TL(6904, QStringLiteral("Eigenschaften")), {} },
-        { FileMenuCopyPath, TL(6905, QStringLiteral("Pfad kopieren")), {} },
+        { FileMenuOpen, TL(6901, u"Öffnen"_s), {} },
+        { FileMenuOpenWith, TL(6902, u"Öffnen mit..."_s), {} },
+        { FileMenuShowInFolder, TL(6903, u"Im Ordner anzeigen"_s), {} },
+        { FileMenuProperties, TL(6904, u"Eigenschaften"_s), {} },
+        { FileMenuCopyPath, TL(6905, u"Pfad kopieren"_s), {} },
     };
 }
 
@@ -97,7 +99,7 @@ qint32 ShowShellContextMenu(const QString &path, int x, int y)
     if (::lstat(FileNameToBytes(path).constData(), &st) != 0) {
         int code = errno;
         if (debugLog())
-            debugLog()(QStringLiteral("SHParseDisplayName: ") + GetAPIErrorText(true, code), { path });
+            debugLog()(u"SHParseDisplayName: "_s + GetAPIErrorText(true, code), { path });
         return 0;
     }
     QList<DesktopApplication> apps;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(FileName, RoundTripsEveryByteSequence)
@@ -29,11 +31,11 @@ TEST(FileName, RoundTripsEveryByteSequence)
 
 TEST(FileName, JoinPathUsesOneSlash)
 {
-    EXPECT_EQ(JoinPath(u"/a", u"b"), QStringLiteral("/a/b"));
-    EXPECT_EQ(JoinPath(u"/a/", u"b"), QStringLiteral("/a/b"));
-    EXPECT_EQ(JoinPath(u"/a/", u"/b"), QStringLiteral("/a/b"));
-    EXPECT_EQ(JoinPath(u"/", u"b"), QStringLiteral("/b"));
-    EXPECT_EQ(JoinPath(u"", u"b"), QStringLiteral("b"));
+    EXPECT_EQ(JoinPath(u"/a", u"b"), u"/a/b"_s);
+    EXPECT_EQ(JoinPath(u"/a/", u"b"), u"/a/b"_s);
+    EXPECT_EQ(JoinPath(u"/a/", u"/b"), u"/a/b"_s);
+    EXPECT_EQ(JoinPath(u"/", u"b"), u"/b"_s);
+    EXPECT_EQ(JoinPath(u"", u"b"), u"b"_s);
 }
 
 TEST(FileName, CaseMappingKeepsEveryByte)

@@ -21,6 +21,8 @@
 #include <ctime>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -194,8 +196,8 @@ bool copyToTarget(const QByteArray &source, const struct stat &st, const QByteAr
 bool sameEntry(const QString &a, const QString &b, bool *caseOnly)
 {
     struct stat pa = {}, pb = {};
-    const QString folderA = xGetPath(a).isEmpty() ? QStringLiteral(".") : xGetPath(a);
-    const QString folderB = xGetPath(b).isEmpty() ? QStringLiteral(".") : xGetPath(b);
+    const QString folderA = xGetPath(a).isEmpty() ? u"."_s : xGetPath(a);
+    const QString folderB = xGetPath(b).isEmpty() ? u"."_s : xGetPath(b);
     if (::stat(bytesOf(folderA).constData(), &pa) != 0 || ::stat(bytesOf(folderB).constData(), &pb) != 0)
         return false;
     if (!sameFile(pa, pb))
@@ -257,7 +259,7 @@ bool moveEntry(const QString &source, const QString &target, int &errorCode)
 
 QString withPath(const QString &text, const QString &path)
 {
-    return text + QStringLiteral(" (") + path + QLatin1Char(')');
+    return text + u" ("_s + path + QLatin1Char(')');
 }
 
 // unlink with the forced second try: the entry made writable first.
@@ -330,7 +332,7 @@ bool emptyFolder(int dirFd, const QString &display, QString &errorText)
         if (data.isDirectory() && data.isSymbolicLink()) {
             if (!removeDirForced(dirFd, name.constData())) {
                 ok = false;
-                errorText += ErrnoText(errno) + QLatin1Char('(') + path + QStringLiteral(") ");
+                errorText += ErrnoText(errno) + QLatin1Char('(') + path + u") "_s;
             }
         } else if (data.isDirectory()) {
             UniqueFd child(
@@ -340,7 +342,7 @@ bool emptyFolder(int dirFd, const QString &display, QString &errorText)
             child.reset();
             if (!removeDirForced(dirFd, name.constData())) {
                 ok = false;
-                errorText += ErrnoText(errno) + QLatin1Char('(') + path + QStringLiteral(") ");
+                errorText += ErrnoText(errno) + QLatin1Char('(') + path + u") "_s;
             }
         } else {
             int code = 0, attributeCode = 0;
@@ -348,7 +350,7 @@ bool emptyFolder(int dirFd, const QString &display, QString &errorText)
                 ok = false;
                 QString text = withPath(ErrnoText(code), path);
                 if (attributeCode != 0)
-                    text += QStringLiteral(" SetFA: ") + ErrnoText(attributeCode);
+                    text += u" SetFA: "_s + ErrnoText(attributeCode);
                 errorText += text + QLatin1Char(' ');
             }
         }
@@ -365,7 +367,7 @@ bool isRootFolder(int fd)
 
 bool isRootOrEmpty(const QString &folder)
 {
-    return folder.isEmpty() || RemoveBackslash(folder) == QStringLiteral("/");
+    return folder.isEmpty() || RemoveBackslash(folder) == u"/"_s;
 }
 
 } // namespace
@@ -384,7 +386,7 @@ QString xMoveFileWithDate_W(const QString &source, const QString &target, qint32
     int code = 0;
     if (!FindDataOfPath(MakeLongPathW(source), kept, code)) {
         errorCode = code;
-        return QStringLiteral("FindFirstFile1: ") + ErrnoText(code);
+        return u"FindFirstFile1: "_s + ErrnoText(code);
     }
     if (!moveEntry(source, target, code)) {
         errorCode = code;
@@ -394,7 +396,7 @@ QString xMoveFileWithDate_W(const QString &source, const QString &target, qint32
     QString result;
     if (!setTimes(to, kept, code)) {
         errorCode = code;
-        result = QStringLiteral("SetFileTime: ") + ErrnoText(code);
+        result = u"SetFileTime: "_s + ErrnoText(code);
     }
     int ignored = 0;
     applyReadOnly(to, kept.attributes, ignored);
@@ -455,7 +457,7 @@ qint32 xDeleteFile_W(const QString &path, bool force, QString &errorText)
         return 1;
     errorText = withPath(ErrnoText(code), path);
     if (attributeCode != 0)
-        errorText += QStringLiteral(" SetFA: ") + ErrnoText(attributeCode);
+        errorText += u" SetFA: "_s + ErrnoText(attributeCode);
     errno = code;
     return 0;
 }
@@ -463,8 +465,7 @@ qint32 xDeleteFile_W(const QString &path, bool force, QString &errorText)
 qint32 xCreatePath_W(const QString &folder, QString &errorText)
 {
     if (!folder.startsWith(QLatin1Char('/'))) {
-        errorText = TL(
-            1120, QStringLiteral("Der Ordnerpfad '%1' ist ungültig und kann nicht erstellt werden!"), folder);
+        errorText = TL(1120, u"Der Ordnerpfad '%1' ist ungültig und kann nicht erstellt werden!"_s, folder);
         return 0;
     }
     if (folder.size() <= 1)
@@ -542,12 +543,12 @@ qint32 xDeleteFolderR_W(const QString &folder, QString &errorText, bool deleteFo
         // A folder that is there but cannot be listed was not emptied. With deleteFolder the
         // removal below fails and says so.
         ok = false;
-        errorText += ErrnoText(errno) + QLatin1Char('(') + folder + QStringLiteral(") ");
+        errorText += ErrnoText(errno) + QLatin1Char('(') + folder + u") "_s;
     }
     dir.reset();
     if (deleteFolder && !RemoveDirectoryForce_W(path)) {
         ok = false;
-        errorText += ErrnoText(errno) + QLatin1Char('(') + folder + QStringLiteral(") ");
+        errorText += ErrnoText(errno) + QLatin1Char('(') + folder + u") "_s;
     }
     return ok ? 1 : 0;
 }
@@ -566,12 +567,11 @@ QString xCopyFileAttributeW(const QString &source, const QString &target)
     FindData data;
     int code = 0;
     if (!FindDataOfPath(MakeLongPathW(source), data, code))
-        return TL(2898,
-            QStringLiteral("Die Attribute der Quelle '%1' konnten nicht ermittelt werden: %2 (%3)"), source,
-            ErrnoText(code), QStringLiteral("xCopyFileAttributeW"));
+        return TL(2898, u"Die Attribute der Quelle '%1' konnten nicht ermittelt werden: %2 (%3)"_s, source,
+            ErrnoText(code), u"xCopyFileAttributeW"_s);
     if (!applyReadOnly(bytesOf(target), data.attributes, code))
-        return TL(2899, QStringLiteral("Die Attribute des Ziels '%1' konnten nicht geändert werden: %2 (%3)"),
-            target, ErrnoText(code), QStringLiteral("xCopyFileAttributeW"));
+        return TL(2899, u"Die Attribute des Ziels '%1' konnten nicht geändert werden: %2 (%3)"_s, target,
+            ErrnoText(code), u"xCopyFileAttributeW"_s);
     return {};
 }
 
@@ -580,11 +580,11 @@ QString xCopyFileDate_W(const QString &source, const QString &target)
     FindData kept;
     int code = 0;
     if (!FindDataOfPath(MakeLongPathW(source), kept, code))
-        return QStringLiteral("FindFirstFile1: ") + ErrnoText(code);
+        return u"FindFirstFile1: "_s + ErrnoText(code);
     const QByteArray to = bytesOf(target);
     QString result;
     if (!setTimes(to, kept, code))
-        result = QStringLiteral("SetFileTime: ") + ErrnoText(code);
+        result = u"SetFileTime: "_s + ErrnoText(code);
     int ignored = 0;
     applyReadOnly(to, kept.attributes, ignored);
     return result;
@@ -594,8 +594,7 @@ QString xGetTempFileNameWIDE(const QString &folder, qint32 uniqueNumber, const Q
 {
     const QString stem = prefix.left(3);
     const auto nameOf = [&](quint32 number) {
-        return JoinPath(
-            folder, QString(stem + QString::number(number & 0xFFFF, 16).toUpper() + QStringLiteral(".tmp")));
+        return JoinPath(folder, QString(stem + QString::number(number & 0xFFFF, 16).toUpper() + u".tmp"_s));
     };
     if (uniqueNumber != 0)
         return nameOf(quint32(uniqueNumber)); // named only: the caller's number makes it unique
@@ -612,7 +611,7 @@ QString xGetTempFileNameWIDE(const QString &folder, qint32 uniqueNumber, const Q
         }
         code = errno;
     }
-    WriteFileErrorLog(QStringLiteral("xGetTempFileNameWIDE: ") + ErrnoText(code));
+    WriteFileErrorLog(u"xGetTempFileNameWIDE: "_s + ErrnoText(code));
     return {};
 }
 

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::TempTree;
 
@@ -123,7 +125,7 @@ TEST(FileOps, AwkwardNamesReachTheRightFileThroughListMoveCopyAndDelete)
         EXPECT_EQ(contentOf(copied), expected);
         EXPECT_EQ(statOf(copied).st_mtime, modified.toSecsSinceEpoch());
 
-        QString text = QStringLiteral("untouched");
+        QString text = u"untouched"_s;
         EXPECT_NE(xDeleteFile_W(q(moved), false, text), 0);
         EXPECT_EQ(text, QString());
         EXPECT_FALSE(exists(moved));
@@ -141,8 +143,8 @@ TEST(FileOps, OneFileUnderTwoNamesIsNeverTruncated)
     ASSERT_EQ(::link(a.constData(), b.constData()), 0);
 
     // copy onto itself or onto its own hard link: refused, content kept
-    EXPECT_TRUE(xCopyFile_W(q(a), q(a), false).startsWith(QStringLiteral("#22 - ")));
-    EXPECT_TRUE(xCopyFile_W(q(a), q(b), false).startsWith(QStringLiteral("#22 - ")));
+    EXPECT_TRUE(xCopyFile_W(q(a), q(a), false).startsWith(u"#22 - "_s));
+    EXPECT_TRUE(xCopyFile_W(q(a), q(b), false).startsWith(u"#22 - "_s));
     EXPECT_EQ(contentOf(a), QByteArray("precious"));
 
     // move onto itself: nothing happens
@@ -163,9 +165,9 @@ TEST(FileOps, OneFileUnderTwoNamesIsNeverTruncated)
     ASSERT_EQ(::symlink(b.constData(), absLink.constData()), 0);
     ASSERT_EQ(::symlink("b.bin", relLink.constData()), 0);
     for (const QByteArray &link : { absLink, relLink }) {
-        EXPECT_TRUE(xMoveFile_W(q(link), q(b)).startsWith(QStringLiteral("#22 - "))) << link.constData();
+        EXPECT_TRUE(xMoveFile_W(q(link), q(b)).startsWith(u"#22 - "_s)) << link.constData();
         qint32 code = 0;
-        EXPECT_TRUE(xMoveFileWithDate_W(q(link), q(b), code).startsWith(QStringLiteral("#22 - ")));
+        EXPECT_TRUE(xMoveFileWithDate_W(q(link), q(b), code).startsWith(u"#22 - "_s));
         EXPECT_EQ(code, EINVAL);
         EXPECT_TRUE(S_ISREG(statOf(b).st_mode));
         EXPECT_EQ(contentOf(b), QByteArray("precious"));
@@ -186,14 +188,14 @@ TEST(FileOps, MoveReplacesAndReportsFailures)
         QByteArray from, to;
         QString error;
     } failures[] = {
-        { tree.absolute("none"), tree.absolute("x"), QStringLiteral("#2 - No such file or directory") },
-        { dst, tree.absolute("no/folder"), QStringLiteral("#2 - No such file or directory") },
+        { tree.absolute("none"), tree.absolute("x"), u"#2 - No such file or directory"_s },
+        { dst, tree.absolute("no/folder"), u"#2 - No such file or directory"_s },
     };
     for (const auto &f : failures)
         EXPECT_EQ(xMoveFile_W(q(f.from), q(f.to)), f.error);
     qint32 code = 123;
     EXPECT_EQ(xMoveFileWithDate_W(q(tree.absolute("none")), q(tree.absolute("x")), code),
-        QStringLiteral("FindFirstFile1: #2 - No such file or directory"));
+        u"FindFirstFile1: #2 - No such file or directory"_s);
     EXPECT_EQ(code, 2);
     EXPECT_EQ(contentOf(dst), QByteArray("new"));
 }
@@ -205,7 +207,7 @@ TEST(FileOps, MoveAcrossFileSystemsKeepsContentModeAndDates)
     if (::stat(tree.pathBytes().constData(), &tmp) != 0 || ::stat("/dev/shm", &shm) != 0
         || tmp.st_dev == shm.st_dev)
         GTEST_SKIP() << "/dev/shm is not another file system here";
-    QTemporaryDir other(QStringLiteral("/dev/shm/velmor-test-XXXXXX"));
+    QTemporaryDir other(u"/dev/shm/velmor-test-XXXXXX"_s);
     ASSERT_TRUE(other.isValid());
     const auto cleanUp = qScopeGuard([&] {
         QString ignored;
@@ -230,8 +232,7 @@ TEST(FileOps, MoveAcrossFileSystemsKeepsContentModeAndDates)
 
     // a folder does not move across file systems
     tree.createFile("dir/f", "x");
-    EXPECT_TRUE(xMoveFile_W(q(tree.absolute("dir")), other.path() + QStringLiteral("/dir"))
-                    .startsWith(QStringLiteral("#18 - ")));
+    EXPECT_TRUE(xMoveFile_W(q(tree.absolute("dir")), other.path() + u"/dir"_s).startsWith(u"#18 - "_s));
     EXPECT_TRUE(exists(tree.absolute("dir/f")));
 }
 
@@ -242,14 +243,14 @@ TEST(FileOps, DeleteFileResults)
     ::chmod(ro.constData(), 0444);
     const QByteArray dir = tree.createDir("dir");
 
-    QString text = QStringLiteral("old");
+    QString text = u"old"_s;
     EXPECT_NE(xDeleteFile_W(q(tree.absolute("none")), false, text), 0);
     EXPECT_EQ(text, QString());
     EXPECT_NE(xDeleteFile_W(q(ro), true, text), 0);
     EXPECT_FALSE(exists(ro));
     for (bool force : { false, true }) {
         EXPECT_EQ(xDeleteFile_W(q(dir), force, text), 0);
-        EXPECT_EQ(text, QStringLiteral("#21 - Is a directory (") + q(dir) + QLatin1Char(')'));
+        EXPECT_EQ(text, u"#21 - Is a directory ("_s + q(dir) + QLatin1Char(')'));
         EXPECT_TRUE(exists(dir));
     }
 }
@@ -260,30 +261,29 @@ TEST(FileOps, CreatePathMakesEveryLevelAndFailsOnAFile)
     const QString root = tree.path();
     tree.createFile("file", "x");
 
-    QString text = QStringLiteral("kept");
-    EXPECT_EQ(xCreatePath_W(root + QStringLiteral("/a/b\xe4/c"), text), 1);
-    EXPECT_EQ(text, QStringLiteral("kept"));
-    EXPECT_TRUE(QFileInfo(root + QStringLiteral("/a/b\xe4/c")).isDir());
-    EXPECT_EQ(xCreatePath_W(root + QStringLiteral("/a/b\xe4/c/"), text), 1); // exists already
+    QString text = u"kept"_s;
+    EXPECT_EQ(xCreatePath_W(root + u"/a/b\xe4/c"_s, text), 1);
+    EXPECT_EQ(text, u"kept"_s);
+    EXPECT_TRUE(QFileInfo(root + u"/a/b\xe4/c"_s).isDir());
+    EXPECT_EQ(xCreatePath_W(root + u"/a/b\xe4/c/"_s, text), 1); // exists already
 
-    EXPECT_EQ(xCreatePath_W(QStringLiteral("/"), text), 0);
-    EXPECT_EQ(text, QStringLiteral("kept"));
-    EXPECT_EQ(xCreatePath_W(QStringLiteral("rel/path"), text), 0);
-    EXPECT_EQ(text, QStringLiteral("Der Ordnerpfad 'rel/path' ist ungültig und kann nicht erstellt werden!"));
+    EXPECT_EQ(xCreatePath_W(u"/"_s, text), 0);
+    EXPECT_EQ(text, u"kept"_s);
+    EXPECT_EQ(xCreatePath_W(u"rel/path"_s, text), 0);
+    EXPECT_EQ(text, u"Der Ordnerpfad 'rel/path' ist ungültig und kann nicht erstellt werden!"_s);
 
-    for (const QString &blocked :
-        QStringList { root + QStringLiteral("/file"), root + QStringLiteral("/file/sub") }) {
+    for (const QString &blocked : QStringList { root + u"/file"_s, root + u"/file/sub"_s }) {
         text.clear();
         EXPECT_EQ(xCreatePath_W(blocked, text), 0) << blocked.toStdString();
-        EXPECT_EQ(text, QStringLiteral("#20 - Not a directory"));
+        EXPECT_EQ(text, u"#20 - Not a directory"_s);
     }
 
-    EXPECT_NE(xCreateDirectory_W(root + QStringLiteral("/plain")), 0);
-    EXPECT_EQ(xCreateDirectory_W(root + QStringLiteral("/plain")), 0);
+    EXPECT_NE(xCreateDirectory_W(root + u"/plain"_s), 0);
+    EXPECT_EQ(xCreateDirectory_W(root + u"/plain"_s), 0);
     const QByteArray templ = tree.createDir("templ");
     ::chmod(templ.constData(), 0555);
-    EXPECT_NE(xCreateDirectory_W(root + QStringLiteral("/fromTemplate"), q(templ)), 0);
-    EXPECT_EQ(xGetFileAttributesWide(root + QStringLiteral("/fromTemplate")),
+    EXPECT_NE(xCreateDirectory_W(root + u"/fromTemplate"_s, q(templ)), 0);
+    EXPECT_EQ(xGetFileAttributesWide(root + u"/fromTemplate"_s),
         quint32(FileAttributeDirectory | FileAttributeReadOnly));
 }
 
@@ -336,10 +336,10 @@ TEST(FileOps, FolderDeleteNeverFollowsLinks)
     EXPECT_EQ(contentOf(outside), QByteArray("keep"));
 
     // refused outright
-    for (const QString &bad : { QString(), QStringLiteral("/") }) {
+    for (const QString &bad : { QString(), u"/"_s }) {
         text.clear();
         EXPECT_EQ(xDeleteFolderR_W(bad, text, true), 0);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("#22 - "))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(u"#22 - "_s)) << text.toStdString();
     }
     // other names of the root are refused too; checked inside a chroot, so a failure
     // could only empty the test's own tree
@@ -385,53 +385,48 @@ TEST(FileOps, AttributesAndDatesCopied)
     EXPECT_EQ(xCopyFileAttributeW(q(src), q(dst)), QString());
     EXPECT_EQ(xGetFileAttributesWide(q(dst)), quint32(FileAttributeNormal));
 
-    const QString none = tree.path() + QStringLiteral("/none");
+    const QString none = tree.path() + u"/none"_s;
     EXPECT_EQ(xCopyFileAttributeW(none, q(dst)),
-        QStringLiteral("Die Attribute der Quelle '") + none
-            + QStringLiteral(
-                "' konnten nicht ermittelt werden: #2 - No such file or directory (xCopyFileAttributeW)"));
+        u"Die Attribute der Quelle '"_s + none
+            + u"' konnten nicht ermittelt werden: #2 - No such file or directory (xCopyFileAttributeW)"_s);
     EXPECT_EQ(xCopyFileAttributeW(q(src), none),
-        QStringLiteral("Die Attribute des Ziels '") + none
-            + QStringLiteral(
-                "' konnten nicht geändert werden: #2 - No such file or directory (xCopyFileAttributeW)"));
-    EXPECT_EQ(
-        xCopyFileDate_W(none, q(dst)), QStringLiteral("FindFirstFile1: #2 - No such file or directory"));
-    EXPECT_EQ(xCopyFileDate_W(q(src), none), QStringLiteral("SetFileTime: #2 - No such file or directory"));
+        u"Die Attribute des Ziels '"_s + none
+            + u"' konnten nicht geändert werden: #2 - No such file or directory (xCopyFileAttributeW)"_s);
+    EXPECT_EQ(xCopyFileDate_W(none, q(dst)), u"FindFirstFile1: #2 - No such file or directory"_s);
+    EXPECT_EQ(xCopyFileDate_W(q(src), none), u"SetFileTime: #2 - No such file or directory"_s);
 }
 
 TEST(FileOps, TemporaryNamesAndFolders)
 {
-    const QRegularExpression tickName(QStringLiteral("^123456[A-Z][1-9]\\.txt$"));
+    const QRegularExpression tickName(u"^123456[A-Z][1-9]\\.txt$"_s);
     for (int i = 0; i < 50; ++i)
-        EXPECT_TRUE(tickName.match(xGetTempFileNameFromTickCount(QStringLiteral("txt"), 123456)).hasMatch());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^2147483648[A-Z][1-9]$"))
+        EXPECT_TRUE(tickName.match(xGetTempFileNameFromTickCount(u"txt"_s, 123456)).hasMatch());
+    EXPECT_TRUE(QRegularExpression(u"^2147483648[A-Z][1-9]$"_s)
                     .match(xGetTempFileNameFromTickCount(QString(), INT32_MIN))
                     .hasMatch());
     EXPECT_FALSE(xGetTempFileNameFromTickCount(QString()).contains(QLatin1Char('.')));
 
     TempTree tree;
-    const QString a = xGetTempFileNameWIDE(tree.path(), 0, QStringLiteral("velmor"));
-    const QString b = xGetTempFileNameWIDE(tree.path(), 0, QStringLiteral("velmor"));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("/vel[0-9A-F]{1,4}\\.tmp$")).match(a).hasMatch())
-        << a.toStdString();
+    const QString a = xGetTempFileNameWIDE(tree.path(), 0, u"velmor"_s);
+    const QString b = xGetTempFileNameWIDE(tree.path(), 0, u"velmor"_s);
+    EXPECT_TRUE(QRegularExpression(u"/vel[0-9A-F]{1,4}\\.tmp$"_s).match(a).hasMatch()) << a.toStdString();
     EXPECT_NE(a, b);
     EXPECT_TRUE(QFileInfo::exists(a));
-    EXPECT_EQ(xGetTempFileNameWIDE(tree.path(), 0xABC, QStringLiteral("x")),
-        tree.path() + QStringLiteral("/xABC.tmp"));
+    EXPECT_EQ(xGetTempFileNameWIDE(tree.path(), 0xABC, u"x"_s), tree.path() + u"/xABC.tmp"_s);
 
     QStringList lines;
     const FileErrorLog previous = SetFileErrorLog([&](const QString &line) { lines.append(line); });
-    EXPECT_EQ(xGetTempFileNameWIDE(tree.path() + QStringLiteral("/none"), 0, QStringLiteral("v")), QString());
+    EXPECT_EQ(xGetTempFileNameWIDE(tree.path() + u"/none"_s, 0, u"v"_s), QString());
     SetFileErrorLog(previous);
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_EQ(lines.at(0), QStringLiteral("xGetTempFileNameWIDE: #2 - No such file or directory"));
+    EXPECT_EQ(lines.at(0), u"xGetTempFileNameWIDE: #2 - No such file or directory"_s);
 
     QString text;
-    const QString folder = MakeTempFolder(tree.path(), QStringLiteral("arc-"), text);
+    const QString folder = MakeTempFolder(tree.path(), u"arc-"_s, text);
     ASSERT_FALSE(folder.isEmpty()) << text.toStdString();
     EXPECT_EQ(statOf(FileNameToBytes(folder)).st_mode & 07777, 0700u);
-    EXPECT_TRUE(MakeTempFolder(tree.path() + QStringLiteral("/none"), QStringLiteral("x"), text).isEmpty());
-    EXPECT_TRUE(text.startsWith(QStringLiteral("#2 - ")));
+    EXPECT_TRUE(MakeTempFolder(tree.path() + u"/none"_s, u"x"_s, text).isEmpty());
+    EXPECT_TRUE(text.startsWith(u"#2 - "_s));
 }
 
 namespace {
@@ -504,11 +499,10 @@ TEST(FileOps, FolderDeleteGoesOnAfterAFailureAndCollectsTheTexts)
     const QString locked = q(tree.absolute("tree/locked"));
     const QString top = q(tree.absolute("tree"));
     // the file's text and a blank, then each folder that could not go, innermost first
-    EXPECT_TRUE(text.contains(QStringLiteral(" (") + locked + QStringLiteral("/stuck) ")))
-        << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("(") + locked + QStringLiteral(") "))) << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("(") + top + QStringLiteral(") "))) << text.toStdString();
-    EXPECT_TRUE(text.startsWith(QStringLiteral("#"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u" ("_s + locked + u"/stuck) "_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"("_s + locked + u") "_s)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(u"("_s + top + u") "_s)) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(u"#"_s)) << text.toStdString();
 }
 
 TEST(FileOps, EmptyingAFolderThatCannotBeListedIsAFailure)
@@ -533,7 +527,7 @@ TEST(FileOps, EmptyingAFolderThatCannotBeListedIsAFailure)
         ::chmod(locked.constData(), 0300); // may be entered and written, not listed
         QString text;
         const qint32 result = xDeleteFolderR_W(q(locked), text, false);
-        const bool reported = text.startsWith(QStringLiteral("#13 - ")) && text.contains(q(locked));
+        const bool reported = text.startsWith(u"#13 - "_s) && text.contains(q(locked));
         ::chmod(locked.constData(), 0700);
         ::unlink(file.constData());
         ::rmdir(locked.constData());

@@ -21,6 +21,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -94,13 +96,12 @@ double dateOf(const FileTime &time, const QString &path, const QString &place)
     struct tm local = {};
     const time_t seconds = time_t(time.seconds);
     const bool converted = ::localtime_r(&seconds, &local) != nullptr;
-    const auto field = [&](qint64 v) { return converted ? QString::number(v) : QStringLiteral("0"); };
-    const QString fields = QStringLiteral("Y") + field(qint64(local.tm_year) + 1900) + QStringLiteral("M")
-        + field(local.tm_mon + 1) + QStringLiteral("D") + field(local.tm_mday) + QStringLiteral("H")
-        + field(local.tm_hour) + QStringLiteral("M") + field(local.tm_min) + QStringLiteral("S")
-        + field(local.tm_sec) + QStringLiteral(" - 5 - Invalid procedure call or argument - 10");
+    const auto field = [&](qint64 v) { return converted ? QString::number(v) : u"0"_s; };
+    const QString fields = u"Y"_s + field(qint64(local.tm_year) + 1900) + u"M"_s + field(local.tm_mon + 1)
+        + u"D"_s + field(local.tm_mday) + u"H"_s + field(local.tm_hour) + u"M"_s + field(local.tm_min)
+        + u"S"_s + field(local.tm_sec) + u" - 5 - Invalid procedure call or argument - 10"_s;
     WriteFileErrorLog(
-        TL(1797, QStringLiteral("Die Datei '%1' besitzt ein ungültiges Datum. %2: %3"), path, place, fields));
+        TL(1797, u"Die Datei '%1' besitzt ein ungültiges Datum. %2: %3"_s, path, place, fields));
     return kFallbackFileDate;
 }
 
@@ -213,8 +214,8 @@ qint64 xGetFileSizeByHandle(int fd, const QString &path, QString &errorText)
     if (::fstat(fd, &st) == 0)
         return qint64(st.st_size);
     errorText = ErrnoText(errno);
-    WriteFileErrorLog(TL(
-        1766, QStringLiteral("Die Größe der Datei '%1' konnte nicht ermittelt werden: %2"), path, errorText));
+    WriteFileErrorLog(
+        TL(1766, u"Die Größe der Datei '%1' konnte nicht ermittelt werden: %2"_s, path, errorText));
     return 0;
 }
 
@@ -231,12 +232,12 @@ qint64 xGetFileSizeByValues(qint32 low, qint32 high, const QString &displayName)
 
 double xGetFileCreationDateWFD(const FindData &data, const QString &path)
 {
-    return dateOf(data.creationTime, path, QStringLiteral("Err2"));
+    return dateOf(data.creationTime, path, u"Err2"_s);
 }
 
 double xGetFileModifiedDateWFD(const FindData &data, const QString &path)
 {
-    return dateOf(data.lastWriteTime, path, QStringLiteral("Err5"));
+    return dateOf(data.lastWriteTime, path, u"Err5"_s);
 }
 
 double xGetFileCreationDate(const QString &path)
@@ -245,7 +246,7 @@ double xGetFileCreationDate(const QString &path)
     int error = 0;
     if (!FindDataOfPath(MakeLongPathW(RemoveBackslash(path)), data, error))
         return 0;
-    return dateOf(data.creationTime, path, QStringLiteral("Err3"));
+    return dateOf(data.creationTime, path, u"Err3"_s);
 }
 
 qint32 xGetHardlinkCount2(const QString &path, FileIdentity &identity, QString &errorText)
@@ -254,8 +255,8 @@ qint32 xGetHardlinkCount2(const QString &path, FileIdentity &identity, QString &
     struct stat st = {};
     if (path.isEmpty() || ::stat(FileNameToBytes(MakeLongPathW(path)).constData(), &st) != 0) {
         const int code = path.isEmpty() ? ENOENT : errno;
-        errorText = TL(2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path,
-            QStringLiteral("xGetHardlinkCount2\\CreateFileWide: ") + ErrnoText(code));
+        errorText = TL(2746, u"Die Datei '%1' konnte nicht geöffnet werden. (%2)"_s, path,
+            u"xGetHardlinkCount2\\CreateFileWide: "_s + ErrnoText(code));
         return 0;
     }
     const qint32 links = qint32(st.st_nlink);

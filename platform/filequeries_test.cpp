@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::TempTree;
 
@@ -49,7 +51,7 @@ TEST(FileQueries, ExistenceTests)
     const QString odd = q(tree.createFile("dir/odd \xe4 \"name\"", "x"));
     tree.createDir("empty");
     tree.createDir("holder/inner");
-    const QString none = tree.path() + QStringLiteral("/none");
+    const QString none = tree.path() + u"/none"_s;
 
     const struct
     {
@@ -60,12 +62,12 @@ TEST(FileQueries, ExistenceTests)
         { odd, true, true, true },
         { dir, true, false, true },
         { dir + QLatin1Char('/'), true, false, true },
-        { dir + QStringLiteral("/*.TXT"), true, false, false },
-        { dir + QStringLiteral("/?.txt"), true, false, false },
-        { dir + QStringLiteral("/*.doc"), false, false, false },
+        { dir + u"/*.TXT"_s, true, false, false },
+        { dir + u"/?.txt"_s, true, false, false },
+        { dir + u"/*.doc"_s, false, false, false },
         { none, false, false, false },
         { QString(), false, false, false },
-        { QStringLiteral("/"), true, false, true },
+        { u"/"_s, true, false, true },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(xExistFile_W(c.path), c.file) << c.path.toStdString();
@@ -76,18 +78,18 @@ TEST(FileQueries, ExistenceTests)
     }
 
     // A loop of links cannot be checked: it counts as there, so pruning keeps it.
-    const QString loopA = tree.path() + QStringLiteral("/loopA");
-    const QString loopB = tree.path() + QStringLiteral("/loopB");
+    const QString loopA = tree.path() + u"/loopA"_s;
+    const QString loopB = tree.path() + u"/loopB"_s;
     ASSERT_EQ(::symlink(FileNameToBytes(loopB).constData(), FileNameToBytes(loopA).constData()), 0);
     ASSERT_EQ(::symlink(FileNameToBytes(loopA).constData(), FileNameToBytes(loopB).constData()), 0);
-    EXPECT_TRUE(xExistFileByAttributes(loopA + QStringLiteral("/x")));
+    EXPECT_TRUE(xExistFileByAttributes(loopA + u"/x"_s));
 
     EXPECT_TRUE(xDirEmpty_W(q(tree.absolute("empty"))));
     EXPECT_FALSE(xDirEmpty_W(q(tree.absolute("holder")))); // holds an empty folder
     EXPECT_FALSE(xDirEmpty_W(dir));
     EXPECT_TRUE(xDirEmpty_W(none));
 
-    EXPECT_TRUE(xExistDrive(QStringLiteral("/")));
+    EXPECT_TRUE(xExistDrive(u"/"_s));
     EXPECT_FALSE(xExistDrive(none));
 }
 
@@ -96,10 +98,10 @@ TEST(FileQueries, SizesFromPathHandleAndHalves)
     TempTree tree;
     const QString path = q(tree.createFile("s\xff.bin", QByteArray(12345, 'z')));
     EXPECT_EQ(xGetFileSizeByPath_W(path), 12345);
-    EXPECT_EQ(xGetFileSizeByPath_W(tree.path() + QStringLiteral("/s*")), 12345);
+    EXPECT_EQ(xGetFileSizeByPath_W(tree.path() + u"/s*"_s), 12345);
 
     ErrorLogRecorder log;
-    EXPECT_EQ(xGetFileSizeByPath_W(tree.path() + QStringLiteral("/none")), 0);
+    EXPECT_EQ(xGetFileSizeByPath_W(tree.path() + u"/none"_s), 0);
     EXPECT_TRUE(log.lines.isEmpty());
 
     const int fd = ::open(FileNameToBytes(path).constData(), O_RDONLY);
@@ -109,7 +111,7 @@ TEST(FileQueries, SizesFromPathHandleAndHalves)
     EXPECT_TRUE(error.isEmpty());
     ::close(fd);
     EXPECT_EQ(xGetFileSizeByHandle(fd, path, error), 0);
-    EXPECT_TRUE(error.startsWith(QStringLiteral("#9 - "))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(u"#9 - "_s)) << error.toStdString();
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines.at(0).contains(path));
 
@@ -129,7 +131,7 @@ TEST(FileQueries, SizesFromPathHandleAndHalves)
         { INT32_MIN, 0, 2147483648LL },
     };
     for (const auto &h : halves)
-        EXPECT_EQ(xGetFileSizeByValues(h.low, h.high, QStringLiteral("x")), h.size) << h.low << " " << h.high;
+        EXPECT_EQ(xGetFileSizeByValues(h.low, h.high, u"x"_s), h.size) << h.low << " " << h.high;
 }
 
 TEST(FileQueries, DatesAndTheFallbackDate)
@@ -145,14 +147,14 @@ TEST(FileQueries, DatesAndTheFallbackDate)
     EXPECT_NEAR(xGetFileModifiedDateWFD(data, path), 43684.0 + (6 * 3600 + 5 * 60 + 4) / 86400.0, 1e-9);
     EXPECT_DOUBLE_EQ(xGetFileCreationDateWFD(data, path), xGetFileCreationDate(path));
     EXPECT_GT(xGetFileCreationDate(tree.path() + QLatin1Char('/')), 40000.0);
-    EXPECT_DOUBLE_EQ(xGetFileCreationDate(tree.path() + QStringLiteral("/none")), 0.0);
+    EXPECT_DOUBLE_EQ(xGetFileCreationDate(tree.path() + u"/none"_s), 0.0);
     EXPECT_TRUE(log.lines.isEmpty());
 
     data.lastWriteTime.seconds = QDateTime(QDate(12000, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
     EXPECT_DOUBLE_EQ(xGetFileModifiedDateWFD(data, path), kFallbackFileDate);
     ASSERT_EQ(log.lines.size(), 1);
-    EXPECT_TRUE(log.lines.at(0).startsWith(QStringLiteral("Die Datei '") + path
-        + QStringLiteral("' besitzt ein ungültiges Datum. Err5: Y12000M1D1H0M0S0")))
+    EXPECT_TRUE(log.lines.at(0).startsWith(
+        u"Die Datei '"_s + path + u"' besitzt ein ungültiges Datum. Err5: Y12000M1D1H0M0S0"_s))
         << log.lines.at(0).toStdString();
 }
 
@@ -167,7 +169,7 @@ TEST(FileQueries, HardlinkCountAndIdentity)
     struct Record
     {
         qint32 VolumeSerialNumber = 7, FileIndexHigh = 7, FileIndexLow = 7, NumberOfLinks = 7;
-        QString other = QStringLiteral("kept");
+        QString other = u"kept"_s;
     } record;
     QString error;
     EXPECT_EQ(xGetHardlinkCount2(q(single), record, error), 1);
@@ -189,14 +191,14 @@ TEST(FileQueries, HardlinkCountAndIdentity)
     EXPECT_EQ(other.VolumeSerialNumber, record.VolumeSerialNumber);
 
     const Record before = record;
-    const QString missing = tree.path() + QStringLiteral("/none");
+    const QString missing = tree.path() + u"/none"_s;
     EXPECT_EQ(xGetHardlinkCount2(missing, record, error), 0);
     EXPECT_EQ(error,
-        QStringLiteral("Die Datei '") + missing
-            + QStringLiteral("' konnte nicht geöffnet werden. (xGetHardlinkCount2\\CreateFileWide: #2 - No "
-                             "such file or directory)"));
+        u"Die Datei '"_s + missing
+            + u"' konnte nicht geöffnet werden. (xGetHardlinkCount2\\CreateFileWide: #2 - No "
+              "such file or directory)"_s);
     EXPECT_EQ(record.NumberOfLinks, before.NumberOfLinks);
-    EXPECT_EQ(record.other, QStringLiteral("kept"));
+    EXPECT_EQ(record.other, u"kept"_s);
 }
 
 TEST(FileQueries, AttributesOwnerAndVersion)
@@ -206,12 +208,12 @@ TEST(FileQueries, AttributesOwnerAndVersion)
     ::chmod(file.constData(), 0444);
     EXPECT_EQ(xGetFileAttributesWide(q(file)), quint32(FileAttributeReadOnly));
     EXPECT_EQ(xGetFileAttributesWide(tree.path()), quint32(FileAttributeDirectory));
-    EXPECT_EQ(xGetFileAttributesWide(tree.path() + QStringLiteral("/none")), 0u);
+    EXPECT_EQ(xGetFileAttributesWide(tree.path() + u"/none"_s), 0u);
 
     const struct passwd *me = ::getpwuid(::geteuid());
     ASSERT_NE(me, nullptr);
     EXPECT_EQ(GetFileOwner(q(file)), QString::fromLocal8Bit(me->pw_name));
-    EXPECT_EQ(GetFileOwner(tree.path() + QStringLiteral("/none")), QString());
+    EXPECT_EQ(GetFileOwner(tree.path() + u"/none"_s), QString());
 
     qint32 major = 1, minor = 2, revision = 3;
     xGetFileVersion(q(file), major, minor, revision);
@@ -230,10 +232,10 @@ TEST(FileQueries, AnErrorWithNoLogGoesToThePlatformCategory)
     const QtMessageHandler handler
         = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
               if (type == QtWarningMsg)
-                  seen << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+                  seen << QString::fromLatin1(context.category) + u": "_s + text;
           });
-    WriteFileErrorLog(QStringLiteral("ERROR: cannot read /x"));
+    WriteFileErrorLog(u"ERROR: cannot read /x"_s);
     qInstallMessageHandler(handler);
     SetFileErrorLog(previous);
-    EXPECT_EQ(seen, QStringList { QStringLiteral("velmor.platform: ERROR: cannot read /x") });
+    EXPECT_EQ(seen, QStringList { u"velmor.platform: ERROR: cannot read /x"_s });
 }

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -40,7 +42,7 @@ QString FuseTypeOf(quint64 device)
             return m.fsType;
         }
     }
-    return QStringLiteral("fuse");
+    return u"fuse"_s;
 }
 
 } // namespace
@@ -84,14 +86,14 @@ QString FileSystemTypeOf(const QString &path, quint64 device)
     }
     switch (static_cast<unsigned long>(fs.f_type)) {
     case kMsdosMagic:
-        return QStringLiteral("vfat");
+        return u"vfat"_s;
     case kExfatMagic:
-        return QStringLiteral("exfat");
+        return u"exfat"_s;
     case kFuseMagic:
         return FuseTypeOf(device);
     default:
         // Any other kernel file system moves the change time on a write.
-        return QStringLiteral("0x") + QString::number(qulonglong(fs.f_type), 16);
+        return u"0x"_s + QString::number(qulonglong(fs.f_type), 16);
     }
 }
 

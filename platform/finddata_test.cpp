@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::TempTree;
 
@@ -65,7 +67,7 @@ TEST(FindData, AttributesFollowTheWindowsBits)
     for (const auto &c : cases)
         EXPECT_EQ(findOf(c.path).attributes, c.attributes) << c.path.constData();
     EXPECT_EQ(findOf(sparse).size, 8 << 20);
-    EXPECT_EQ(findOf(fileLink).name, QStringLiteral("link-to-file"));
+    EXPECT_EQ(findOf(fileLink).name, u"link-to-file"_s);
 }
 
 TEST(FindData, SizeDatesAndIdentityOfOneEntry)
@@ -96,7 +98,7 @@ TEST(FindData, SizeDatesAndIdentityOfOneEntry)
 
     FindData missing;
     int error = 0;
-    EXPECT_FALSE(FindDataOfPath(tree.path() + QStringLiteral("/none"), missing, error));
+    EXPECT_FALSE(FindDataOfPath(tree.path() + u"/none"_s, missing, error));
     EXPECT_EQ(error, ENOENT);
 }
 
@@ -147,7 +149,7 @@ TEST(FindData, ListingReachesEveryNameExactly)
         expected.insert(FileNameFromBytes(names.at(i)));
     }
     tree.createDir("sub");
-    expected.insert(QStringLiteral("sub"));
+    expected.insert(u"sub"_s);
 
     QSet<QString> seen;
     int error = 0;
@@ -171,7 +173,7 @@ TEST(FindData, ListingReachesEveryNameExactly)
     EXPECT_EQ(visits, 3);
 
     EXPECT_FALSE(ListDirectory(
-        tree.path() + QStringLiteral("/none"), [](const FindData &) { return true; }, error));
+        tree.path() + u"/none"_s, [](const FindData &) { return true; }, error));
     EXPECT_EQ(error, ENOENT);
 }
 
@@ -187,8 +189,7 @@ TEST(FindData, EntriesOfALargeFolderMatchThePlainListing)
         else
             tree.createFile(name, QByteArray(i % 7, 'x'));
     }
-    ASSERT_EQ(
-        ::symlink("f1", FileNameToBytes(QString(tree.path() + QStringLiteral("/link"))).constData()), 0);
+    ASSERT_EQ(::symlink("f1", FileNameToBytes(QString(tree.path() + u"/link"_s)).constData()), 0);
     int error = 0;
     QList<FindData> plain;
     ASSERT_TRUE(ListDirectory(
@@ -222,7 +223,7 @@ TEST(FindData, EntriesOfALargeFolderMatchThePlainListing)
     EXPECT_EQ(changed.creationDate(), OleDateFromFileTime(changed.creationTime));
     EXPECT_NE(changed.creationDate(), one.first().creationDate());
     QList<FindData> none;
-    EXPECT_FALSE(ListDirectoryEntries(tree.path() + QStringLiteral("/none"), none, error, 4));
+    EXPECT_FALSE(ListDirectoryEntries(tree.path() + u"/none"_s, none, error, 4));
     EXPECT_EQ(error, ENOENT);
 
     // Made from names read before: the same records in the names' order, a
@@ -245,7 +246,7 @@ TEST(FindData, EntriesOfALargeFolderMatchThePlainListing)
             EXPECT_EQ(made[i].lastWriteDate(), p.lastWriteDate());
         }
     }
-    EXPECT_FALSE(ListDirectoryEntriesOfNames(tree.path() + QStringLiteral("/none"), names, none, error, 1));
+    EXPECT_FALSE(ListDirectoryEntriesOfNames(tree.path() + u"/none"_s, names, none, error, 1));
     EXPECT_EQ(error, ENOENT);
 }
 
@@ -273,7 +274,7 @@ TEST(FindData, KindsListingTellsFoldersFilesAndLinks)
         { "fifo", EntryKind::Other } };
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(ListDirectoryKinds(
-        tree.path() + QStringLiteral("/missing"), [](const QString &, EntryKind) { return true; }, error));
+        tree.path() + u"/missing"_s, [](const QString &, EntryKind) { return true; }, error));
     EXPECT_EQ(error, ENOENT);
 }
 

@@ -12,24 +12,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kFileName = QStringLiteral("velmor-folder.desktop");
+const QString kFileName = u"velmor-folder.desktop"_s;
 
 QString dataHomeOr(const QString &dataHome)
 {
     if (!dataHome.isEmpty())
         return dataHome;
     const QString env = qEnvironmentVariable("XDG_DATA_HOME");
-    return QDir::isAbsolutePath(env) ? env : QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::isAbsolutePath(env) ? env : QDir::homePath() + u"/.local/share"_s;
 }
 
 QString writeFile(const QString &path, const QString &text, QFileDevice::Permissions mode)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return ErrnoText(errno ? errno : EACCES) + QStringLiteral(" (mkdir)");
+        return ErrnoText(errno ? errno : EACCES) + u" (mkdir)"_s;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
         return f.errorString();
@@ -49,13 +51,12 @@ QString removeFile(const QString &path)
 FolderEntryFiles FolderEntryFilesIn(const QString &dataHome)
 {
     const QString home = dataHomeOr(dataHome);
-    return { home + QStringLiteral("/applications/") + kFileName,
-        home + QStringLiteral("/kio/servicemenus/") + kFileName };
+    return { home + u"/applications/"_s + kFileName, home + u"/kio/servicemenus/"_s + kFileName };
 }
 
 QString FolderEntryExec(const QString &programFolder)
 {
-    const QString program = JoinPath(programFolder, QStringLiteral("velmor"));
+    const QString program = JoinPath(programFolder, u"velmor"_s);
     // Inside a quoted argument ", `, $ and \ take a backslash; then the value as a
     // whole escapes its backslashes once more, and a literal % is written %%.
     QString quoted;
@@ -64,40 +65,40 @@ QString FolderEntryExec(const QString &programFolder)
             quoted += QLatin1Char('\\');
         quoted += c;
     }
-    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    quoted.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return QLatin1Char('"') + quoted + QStringLiteral("\" %f");
+    quoted.replace(QLatin1Char('\\'), u"\\\\"_s);
+    quoted.replace(QLatin1Char('%'), u"%%"_s);
+    return QLatin1Char('"') + quoted + u"\" %f"_s;
 }
 
 QString FolderEntryDesktopText(const QString &programFolder)
 {
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Velmor\n"
-                          "GenericName=Duplicate file finder\n"
-                          "Comment=Search this folder for duplicate files\n"
-                          "Exec=")
+    return u"[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name=Velmor\n"
+           "GenericName=Duplicate file finder\n"
+           "Comment=Search this folder for duplicate files\n"
+           "Exec="_s
         + FolderEntryExec(programFolder)
-        + QStringLiteral("\n"
-                         "Icon=velmor\n"
-                         "Terminal=false\n"
-                         "NoDisplay=true\n"
-                         "MimeType=inode/directory;\n"
-                         "Categories=Utility;FileTools;\n");
+        + u"\n"
+          "Icon=velmor\n"
+          "Terminal=false\n"
+          "NoDisplay=true\n"
+          "MimeType=inode/directory;\n"
+          "Categories=Utility;FileTools;\n"_s;
 }
 
 QString FolderEntryServiceMenuText(const QString &programFolder)
 {
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Service\n"
-                          "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
-                          "MimeType=inode/directory;\n"
-                          "Actions=velmorSearch;\n"
-                          "\n"
-                          "[Desktop Action velmorSearch]\n"
-                          "Name=Velmor\n"
-                          "Icon=velmor\n"
-                          "Exec=")
+    return u"[Desktop Entry]\n"
+           "Type=Service\n"
+           "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
+           "MimeType=inode/directory;\n"
+           "Actions=velmorSearch;\n"
+           "\n"
+           "[Desktop Action velmorSearch]\n"
+           "Name=Velmor\n"
+           "Icon=velmor\n"
+           "Exec="_s
         + FolderEntryExec(programFolder) + QLatin1Char('\n');
 }
 

@@ -8,16 +8,18 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(FolderEntry, WrittenValidAndRemovedBySameCall)
 {
     test::TempTree tree;
-    const QString dataHome = tree.path() + QStringLiteral("/share");
-    const QString program = QStringLiteral("/opt/My \"Velmor\" $1 50%");
+    const QString dataHome = tree.path() + u"/share"_s;
+    const QString program = u"/opt/My \"Velmor\" $1 50%"_s;
     ASSERT_EQ(SetFolderContextMenuEntry(true, program, dataHome), QString());
     const FolderEntryFiles files = FolderEntryFilesIn(dataHome);
-    EXPECT_EQ(files.desktopEntry, dataHome + QStringLiteral("/applications/velmor-folder.desktop"));
+    EXPECT_EQ(files.desktopEntry, dataHome + u"/applications/velmor-folder.desktop"_s);
     EXPECT_TRUE(FolderContextMenuEntryExists(dataHome));
     EXPECT_TRUE(QFileInfo(files.serviceMenu).isExecutable());
 
@@ -29,7 +31,7 @@ TEST(FolderEntry, WrittenValidAndRemovedBySameCall)
         << text.constData();
 
     QProcess validate;
-    validate.start(QStringLiteral("desktop-file-validate"), { files.desktopEntry });
+    validate.start(u"desktop-file-validate"_s, { files.desktopEntry });
     ASSERT_TRUE(validate.waitForFinished(30'000));
     const QByteArray report = validate.readAllStandardOutput() + validate.readAllStandardError();
     EXPECT_EQ(validate.exitCode(), 0) << report.constData();

@@ -7,6 +7,8 @@
 #include <array>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -21,24 +23,24 @@ constexpr qint64 kGBThreshold = 999 * kMB;
 std::array<QString, 6> &unitNames()
 {
     static std::array<QString, 6> names {
-        QStringLiteral("Bytes"),
-        QStringLiteral("KB"),
-        QStringLiteral("MB"),
-        QStringLiteral("GB"),
-        QStringLiteral("TB"),
-        QStringLiteral("Automatisch"),
+        u"Bytes"_s,
+        u"KB"_s,
+        u"MB"_s,
+        u"GB"_s,
+        u"TB"_s,
+        u"Automatisch"_s,
     };
     return names;
 }
 
 QString bytesText(qint64 size, const QLocale &locale)
 {
-    return VbFormatNumber(double(size), QStringLiteral("###,###,##0"), locale);
+    return VbFormatNumber(double(size), u"###,###,##0"_s, locale);
 }
 
 QString unitText(qint64 size, qint64 divisor, const QLocale &locale)
 {
-    return VbFormatNumber(double(size) / double(divisor), QStringLiteral("###,##0.00"), locale);
+    return VbFormatNumber(double(size) / double(divisor), u"###,##0.00"_s, locale);
 }
 
 QString withUnit(const QString &number, int nameIndex, bool showUnit)
@@ -97,7 +99,7 @@ QString FormatSizeInUnit(int unitCode, qint64 size, bool showUnit, const QLocale
         return autoBelowTB(size, true, locale);
     case SizeUnitTB:
         // A fixed unit text here, whatever a translation calls TB.
-        return unitText(size, kTB, locale) + (showUnit ? QStringLiteral(" TB") : QString());
+        return unitText(size, kTB, locale) + (showUnit ? u" TB"_s : QString());
     default:
         return {};
     }
@@ -124,7 +126,7 @@ QString ConvertToHHMMSS(qint32 seconds)
 {
     auto two = [](qint32 v) { return QString::number(v).rightJustified(2, u'0'); };
     if (seconds < 60)
-        return QStringLiteral("0:") + two(seconds);
+        return u"0:"_s + two(seconds);
     if (seconds < 3600)
         return QString::number(seconds / 60) + u':' + two(seconds % 60);
     return QString::number(seconds / 3600) + u':' + two(seconds % 3600 / 60) + u':' + two(seconds % 60);

@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -209,8 +211,8 @@ std::shared_ptr<Document> loadDocument(const QString &path, const Signature &sig
     QString why;
     if (ReadRegularFile(FileNameToBytes(path), LinkRule::Follow, kIniFileLimit, bytes, why) != 0) {
         doc->loadError = why;
-        g_pendingLog.append(QStringLiteral("ERROR: ") + why);
-        g_pendingLog.append(QStringLiteral("READW: ") + path);
+        g_pendingLog.append(u"ERROR: "_s + why);
+        g_pendingLog.append(u"READW: "_s + path);
         return doc;
     }
     parseText(*doc, DecodeTextBytes(bytes, EightBitCodePage::Windows1252));
@@ -545,9 +547,8 @@ QString ProfileWriteItemWide(const QString &section, const QString &key, const Q
             log = g_failureLog;
         }
         if (log) {
-            log(QStringLiteral("ERROR: ") + error);
-            log(QStringLiteral("WRITEW: ") + section + QStringLiteral(" , ") + key + QStringLiteral(" , ")
-                + quoted + QStringLiteral(" , ") + path);
+            log(u"ERROR: "_s + error);
+            log(u"WRITEW: "_s + section + u" , "_s + key + u" , "_s + quoted + u" , "_s + path);
         }
     }
     return error;
@@ -559,7 +560,7 @@ QString ProfileGetItemWide(
     constexpr qsizetype kBuffer = 4096;
     QString path;
     QString buffer;
-    ErrorTrap trap(QStringLiteral("ProfileGetItemWide"), QStringLiteral("z_ini"),
+    ErrorTrap trap(u"ProfileGetItemWide"_s, u"z_ini"_s,
         { debugRef(section), debugRef(key), debugRef(defaultValue), debugRef(path),
             [&buffer] { return QVariant(qint64(buffer.size())); }, [] { return QVariant(qint64(kBuffer)); },
             debugRef(buffer), [&buffer] { return QVariant(qint64(buffer.size())); } });
@@ -585,7 +586,7 @@ void ProfileDeleteSectionWide(const QString &section, const QString &file)
 
 void StoreSettings(const QString &section, const QString &key, const QString &value, QString &file)
 {
-    ErrorTrap trap(QStringLiteral("StoreSettings"), QStringLiteral("modMainAll"));
+    ErrorTrap trap(u"StoreSettings"_s, u"modMainAll"_s);
     trap.run([&] {
         if (file.isEmpty())
             file = DefaultIniFile();

@@ -4,6 +4,8 @@
 
 #include <Qt>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -11,26 +13,26 @@ namespace {
 int namedKey(const QString &upper)
 {
     static const QHash<QString, int> names = {
-        { QStringLiteral("TAB"), Qt::Key_Tab },
-        { QStringLiteral("ENTER"), Qt::Key_Return },
-        { QStringLiteral("ESC"), Qt::Key_Escape },
-        { QStringLiteral("ESCAPE"), Qt::Key_Escape },
-        { QStringLiteral("DOWN"), Qt::Key_Down },
-        { QStringLiteral("UP"), Qt::Key_Up },
-        { QStringLiteral("LEFT"), Qt::Key_Left },
-        { QStringLiteral("RIGHT"), Qt::Key_Right },
-        { QStringLiteral("HOME"), Qt::Key_Home },
-        { QStringLiteral("END"), Qt::Key_End },
-        { QStringLiteral("PGUP"), Qt::Key_PageUp },
-        { QStringLiteral("PGDN"), Qt::Key_PageDown },
-        { QStringLiteral("DEL"), Qt::Key_Delete },
-        { QStringLiteral("DELETE"), Qt::Key_Delete },
-        { QStringLiteral("INS"), Qt::Key_Insert },
-        { QStringLiteral("INSERT"), Qt::Key_Insert },
-        { QStringLiteral("BS"), Qt::Key_Backspace },
-        { QStringLiteral("BACKSPACE"), Qt::Key_Backspace },
-        { QStringLiteral("BKSP"), Qt::Key_Backspace },
-        { QStringLiteral("SPACE"), Qt::Key_Space },
+        { u"TAB"_s, Qt::Key_Tab },
+        { u"ENTER"_s, Qt::Key_Return },
+        { u"ESC"_s, Qt::Key_Escape },
+        { u"ESCAPE"_s, Qt::Key_Escape },
+        { u"DOWN"_s, Qt::Key_Down },
+        { u"UP"_s, Qt::Key_Up },
+        { u"LEFT"_s, Qt::Key_Left },
+        { u"RIGHT"_s, Qt::Key_Right },
+        { u"HOME"_s, Qt::Key_Home },
+        { u"END"_s, Qt::Key_End },
+        { u"PGUP"_s, Qt::Key_PageUp },
+        { u"PGDN"_s, Qt::Key_PageDown },
+        { u"DEL"_s, Qt::Key_Delete },
+        { u"DELETE"_s, Qt::Key_Delete },
+        { u"INS"_s, Qt::Key_Insert },
+        { u"INSERT"_s, Qt::Key_Insert },
+        { u"BS"_s, Qt::Key_Backspace },
+        { u"BACKSPACE"_s, Qt::Key_Backspace },
+        { u"BKSP"_s, Qt::Key_Backspace },
+        { u"SPACE"_s, Qt::Key_Space },
     };
     if (upper.size() >= 2 && upper.size() <= 3 && upper.startsWith(QLatin1Char('F'))) {
         bool ok = false;
@@ -72,7 +74,7 @@ QList<KeyStroke> ParseKeyNotation(const QString &keys, bool &ok)
             continue;
         }
         if (c == QLatin1Char('~')) {
-            strokes.append({ Qt::Key_Return, modifiers, QStringLiteral("\r") });
+            strokes.append({ Qt::Key_Return, modifiers, u"\r"_s });
         } else if (c == QLatin1Char('{')) {
             // "{}}" names the closing brace itself.
             const qsizetype close = keys.indexOf(QLatin1Char('}'), i + 2);
@@ -99,9 +101,9 @@ QList<KeyStroke> ParseKeyNotation(const QString &keys, bool &ok)
                 if (!stroke.key)
                     return {};
                 if (stroke.key == Qt::Key_Tab)
-                    stroke.text = QStringLiteral("\t");
+                    stroke.text = u"\t"_s;
                 else if (stroke.key == Qt::Key_Return)
-                    stroke.text = QStringLiteral("\r");
+                    stroke.text = u"\r"_s;
             }
             for (int n = 0; n < count; ++n)
                 strokes.append(stroke);

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -96,7 +98,7 @@ void GetWinBibs(FolderChoiceTable &table, qint32 &count)
 
 void GetAllSpecialFolders(FolderChoiceTable &table, qint32 &count)
 {
-    ErrorTrap trap(QStringLiteral("GetAllSpecialFolders"), QStringLiteral("modMain"), { debugRef(count) });
+    ErrorTrap trap(u"GetAllSpecialFolders"_s, u"modMain"_s, { debugRef(count) });
     trap.run([&] {
         GetWinBibs(table, count);
         static const struct

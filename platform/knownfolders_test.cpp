@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 // The test main switches QStandardPaths to test mode: these folders are test folders.
@@ -24,8 +26,8 @@ TEST(KnownFolders, SpecialFoldersFromXdgFolders)
         QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
     EXPECT_EQ(xGetSystemFolderPathSH(CSIDL_COMMON_MUSIC), QString());
     EXPECT_EQ(xGetSystemFolderPathSH(999), QString());
-    EXPECT_EQ(GetKnownFolderPath(QStringLiteral("{fdd39ad0-238f-46af-adb4-6c85480369c7}")), docs);
-    EXPECT_EQ(GetKnownFolderPath(QStringLiteral("{00000000-0000-0000-0000-000000000000}")), QString());
+    EXPECT_EQ(GetKnownFolderPath(u"{fdd39ad0-238f-46af-adb4-6c85480369c7}"_s), docs);
+    EXPECT_EQ(GetKnownFolderPath(u"{00000000-0000-0000-0000-000000000000}"_s), QString());
 
     // Rows go after those the table holds; documents come twice; folders that do not exist give none.
     FolderChoiceTable table(2);
@@ -33,10 +35,10 @@ TEST(KnownFolders, SpecialFoldersFromXdgFolders)
     GetAllSpecialFolders(table, count);
     ASSERT_GE(count, 5);
     EXPECT_EQ(table.size(), count);
-    EXPECT_EQ(table[2][1], QStringLiteral("5"));
-    EXPECT_EQ(table[2][2], QStringLiteral("Eigene Dateien"));
-    EXPECT_EQ(table[3][1], QStringLiteral("12"));
-    EXPECT_EQ(table[3][2], QStringLiteral("Dokumente"));
+    EXPECT_EQ(table[2][1], u"5"_s);
+    EXPECT_EQ(table[2][2], u"Eigene Dateien"_s);
+    EXPECT_EQ(table[3][1], u"12"_s);
+    EXPECT_EQ(table[3][2], u"Dokumente"_s);
     EXPECT_EQ(table[2][3], docs);
     EXPECT_EQ(table[3][3], docs);
     bool sawPictures = false;

@@ -9,13 +9,15 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.login1");
-const QString kPath = QStringLiteral("/org/freedesktop/login1");
-const QString kManager = QStringLiteral("org.freedesktop.login1.Manager");
+const QString kService = u"org.freedesktop.login1"_s;
+const QString kPath = u"/org/freedesktop/login1"_s;
+const QString kManager = u"org.freedesktop.login1.Manager"_s;
 constexpr int kCallTimeoutMs = 25'000;
 
 } // namespace
@@ -32,17 +34,15 @@ bool LogindPowerBackend::callSession(const QString &method)
 {
     const QString id = qEnvironmentVariable("XDG_SESSION_ID");
     if (!id.isEmpty())
-        return callManager(method + QStringLiteral("Session"), { id });
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("GetSessionByPID"));
+        return callManager(method + u"Session"_s, { id });
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, u"GetSessionByPID"_s);
     call.setArguments({ quint32(::getpid()) });
     const QDBusReply<QDBusObjectPath> session
         = QDBusConnection::systemBus().call(call, QDBus::Block, kCallTimeoutMs);
     if (!session.isValid())
         return false;
     const QDBusMessage act = QDBusMessage::createMethodCall(kService, session.value().path(),
-        QStringLiteral("org.freedesktop.login1.Session"),
-        method == QLatin1String("Lock") ? method : QStringLiteral("Terminate"));
+        u"org.freedesktop.login1.Session"_s, method == QLatin1String("Lock") ? method : u"Terminate"_s);
     return QDBusConnection::systemBus().call(act, QDBus::Block, kCallTimeoutMs).type()
         == QDBusMessage::ReplyMessage;
 }
@@ -56,47 +56,42 @@ bool LogindPowerBackend::runTool(const QString &tool, const QStringList &args)
 
 bool LogindPowerBackend::powerOff(bool force)
 {
-    if (!force && callManager(QStringLiteral("PowerOff"), { false }))
+    if (!force && callManager(u"PowerOff"_s, { false }))
         return true;
-    return runTool(QStringLiteral("systemctl"),
-        force ? QStringList { QStringLiteral("poweroff"), QStringLiteral("--ignore-inhibitors") }
-              : QStringList { QStringLiteral("poweroff") });
+    return runTool(u"systemctl"_s,
+        force ? QStringList { u"poweroff"_s, u"--ignore-inhibitors"_s } : QStringList { u"poweroff"_s });
 }
 
 bool LogindPowerBackend::reboot(bool force)
 {
-    if (!force && callManager(QStringLiteral("Reboot"), { false }))
+    if (!force && callManager(u"Reboot"_s, { false }))
         return true;
-    return runTool(QStringLiteral("systemctl"),
-        force ? QStringList { QStringLiteral("reboot"), QStringLiteral("--ignore-inhibitors") }
-              : QStringList { QStringLiteral("reboot") });
+    return runTool(u"systemctl"_s,
+        force ? QStringList { u"reboot"_s, u"--ignore-inhibitors"_s } : QStringList { u"reboot"_s });
 }
 
 bool LogindPowerBackend::logOut(bool force)
 {
     Q_UNUSED(force); // ending the session is never held up by applications
-    if (callSession(QStringLiteral("Terminate")))
+    if (callSession(u"Terminate"_s))
         return true;
     const QString id = qEnvironmentVariable("XDG_SESSION_ID");
-    return !id.isEmpty() && runTool(QStringLiteral("loginctl"), { QStringLiteral("terminate-session"), id });
+    return !id.isEmpty() && runTool(u"loginctl"_s, { u"terminate-session"_s, id });
 }
 
 bool LogindPowerBackend::suspend()
 {
-    return callManager(QStringLiteral("Suspend"), { false })
-        || runTool(QStringLiteral("systemctl"), { QStringLiteral("suspend") });
+    return callManager(u"Suspend"_s, { false }) || runTool(u"systemctl"_s, { u"suspend"_s });
 }
 
 bool LogindPowerBackend::hibernate()
 {
-    return callManager(QStringLiteral("Hibernate"), { false })
-        || runTool(QStringLiteral("systemctl"), { QStringLiteral("hibernate") });
+    return callManager(u"Hibernate"_s, { false }) || runTool(u"systemctl"_s, { u"hibernate"_s });
 }
 
 bool LogindPowerBackend::canHibernate()
 {
-    QDBusMessage call
-        = QDBusMessage::createMethodCall(kService, kPath, kManager, QStringLiteral("CanHibernate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kManager, u"CanHibernate"_s);
     const QDBusReply<QString> reply = QDBusConnection::systemBus().call(call, QDBus::Block, kCallTimeoutMs);
     return reply.isValid()
         && (reply.value() == QLatin1String("yes") || reply.value() == QLatin1String("challenge"));
@@ -104,8 +99,7 @@ bool LogindPowerBackend::canHibernate()
 
 bool LogindPowerBackend::lockSession()
 {
-    return callSession(QStringLiteral("Lock"))
-        || runTool(QStringLiteral("loginctl"), { QStringLiteral("lock-session") });
+    return callSession(u"Lock"_s) || runTool(u"loginctl"_s, { u"lock-session"_s });
 }
 
 } // namespace velmor

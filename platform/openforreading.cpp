@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -28,7 +30,7 @@ QString notRegular(mode_t mode)
         what = "a socket";
     else if (S_ISLNK(mode))
         what = "a symbolic link";
-    return QStringLiteral("Not a regular file: ") + QLatin1String(what);
+    return u"Not a regular file: "_s + QLatin1String(what);
 }
 
 // Reads up to want bytes, appended to out; fewer only at the end of the file.
@@ -58,7 +60,7 @@ int readUpTo(int fd, qint64 want, QByteArray &out, qint64 &got)
 
 QString FileTooLargeText(qint64 size, qint64 limit)
 {
-    return QStringLiteral("File too large: %1 bytes (at most %2)").arg(size).arg(limit);
+    return u"File too large: %1 bytes (at most %2)"_s.arg(size).arg(limit);
 }
 
 int OpenRegularFileForReading(const QByteArray &nativePath, LinkRule links, QString &errorText)

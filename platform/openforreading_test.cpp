@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::TempTree;
 
@@ -54,7 +56,7 @@ TEST(OpenForReading, OnlyRegularFilesOpenAndNothingWaits)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.constData());
-        QString why = QStringLiteral("stale");
+        QString why = u"stale"_s;
         const int fd = OpenRegularFileForReading(c.path, c.links, why);
         EXPECT_EQ(why, QString::fromLatin1(c.error));
         if (*c.error) {

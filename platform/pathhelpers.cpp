@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -17,7 +19,7 @@ constexpr QChar kSep = u'/';
 QStringList readMountPoints()
 {
     QStringList points;
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    QFile file(u"/proc/self/mountinfo"_s);
     if (!file.open(QIODevice::ReadOnly))
         return points;
     // /proc files report size 0: read until the end instead of by size.

@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -54,11 +56,11 @@ qint32 ExecuteSystemAction(qint32 code, bool force, const std::function<void(con
         return b.logOut(force) ? 1 : 0;
     case PowerStandby:
         if (searchLog)
-            searchLog(TL(5601, QStringLiteral("Windows Standby wird ausgeführt...")));
+            searchLog(TL(5601, u"Windows Standby wird ausgeführt..."_s));
         return b.suspend() ? 1 : 0;
     case PowerHibernate:
         if (searchLog)
-            searchLog(TL(5602, QStringLiteral("Windows Ruhezustand wird ausgeführt...")));
+            searchLog(TL(5602, u"Windows Ruhezustand wird ausgeführt..."_s));
         return xHibernate(true);
     case PowerLock:
         return b.lockSession() ? 1 : 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -14,13 +16,13 @@ public:
     QStringList calls;
     bool hibernateAllowed = true;
 
-    bool powerOff(bool force) override { return record(QStringLiteral("powerOff %1").arg(force)); }
-    bool reboot(bool force) override { return record(QStringLiteral("reboot %1").arg(force)); }
-    bool logOut(bool force) override { return record(QStringLiteral("logOut %1").arg(force)); }
-    bool suspend() override { return record(QStringLiteral("suspend")); }
-    bool hibernate() override { return record(QStringLiteral("hibernate")); }
+    bool powerOff(bool force) override { return record(u"powerOff %1"_s.arg(force)); }
+    bool reboot(bool force) override { return record(u"reboot %1"_s.arg(force)); }
+    bool logOut(bool force) override { return record(u"logOut %1"_s.arg(force)); }
+    bool suspend() override { return record(u"suspend"_s); }
+    bool hibernate() override { return record(u"hibernate"_s); }
     bool canHibernate() override { return hibernateAllowed; }
-    bool lockSession() override { return record(QStringLiteral("lock")); }
+    bool lockSession() override { return record(u"lock"_s); }
 
 private:
     bool record(const QString &call)
@@ -82,17 +84,17 @@ TEST(Power, StandbyLogsFirstAndHibernationFallsBackOnlyWhenAllowed)
     QStringList log;
     auto logLine = [&](const QString &line) {
         log.append(line);
-        fake.calls.append(QStringLiteral("log"));
+        fake.calls.append(u"log"_s);
     };
     ExecuteSystemAction(PowerStandby, true, logLine);
-    EXPECT_EQ(fake.calls, (QStringList { QStringLiteral("log"), QStringLiteral("suspend") }));
-    EXPECT_EQ(log, QStringList { QStringLiteral("Windows Standby wird ausgeführt...") });
+    EXPECT_EQ(fake.calls, (QStringList { u"log"_s, u"suspend"_s }));
+    EXPECT_EQ(log, QStringList { u"Windows Standby wird ausgeführt..."_s });
 
     fake.hibernateAllowed = false;
     fake.calls.clear();
     EXPECT_EQ(ExecuteSystemAction(PowerHibernate, true, logLine), 0); // never standby in its place
-    EXPECT_EQ(fake.calls, QStringList { QStringLiteral("log") });
+    EXPECT_EQ(fake.calls, QStringList { u"log"_s });
     fake.calls.clear();
     EXPECT_EQ(xHibernate(false), 1);
-    EXPECT_EQ(fake.calls, QStringList { QStringLiteral("suspend") });
+    EXPECT_EQ(fake.calls, QStringList { u"suspend"_s });
 }

@@ -26,6 +26,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 extern char **environ;
 
 namespace velmor {
@@ -46,7 +48,7 @@ QString startErrorText(const QString &program, const QProcess &process)
     else if (info.isDir() || !info.isExecutable())
         code = EACCES;
     const QString reason = code ? ErrnoText(code) : process.errorString();
-    return reason + QStringLiteral(" (QProcess)");
+    return reason + u" (QProcess)"_s;
 }
 
 void endChild(QProcess &process)
@@ -90,7 +92,7 @@ int ioprioSetAll(int value)
 {
     constexpr int IOPRIO_WHO_PROCESS = 1;
     int result = 0;
-    QDir tasks(QStringLiteral("/proc/self/task"));
+    QDir tasks(u"/proc/self/task"_s);
     const QStringList ids = tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     if (ids.isEmpty())
         return ::syscall(SYS_ioprio_set, IOPRIO_WHO_PROCESS, 0, value) == 0 ? 0 : errno;
@@ -110,7 +112,7 @@ int g_savedIoPriority = -1; // what to restore; -1 while not lowered
 bool ExecuteCommandAndReadConsoleOutput(const QString &program, const QStringList &arguments, QString &output,
     QString &errorText, qint32 &exitCode, int timeoutMs, const StopRequested &stop)
 {
-    ErrorTrap trap(QStringLiteral("ExecuteCommandAndReadConsoleOutput"), QStringLiteral("modProcess"),
+    ErrorTrap trap(u"ExecuteCommandAndReadConsoleOutput"_s, u"modProcess"_s,
         { debugRef(program), debugRef(arguments), debugRef(output), debugRef(errorText) });
     bool result = false;
     trap.run([&] {
@@ -130,8 +132,7 @@ bool ExecuteCommandAndReadConsoleOutput(const QString &program, const QStringLis
             endChild(process);
             bytes.append(process.readAll());
             output = QString::fromLocal8Bit(bytes);
-            errorText = how == 1 ? QStringLiteral("Stopped")
-                                 : QStringLiteral("Time-out after %1 ms").arg(timeoutMs);
+            errorText = how == 1 ? u"Stopped"_s : u"Time-out after %1 ms"_s.arg(timeoutMs);
             return;
         }
         bytes.append(process.readAll());
@@ -196,7 +197,7 @@ bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStri
 
     Pipe out, err;
     if (::pipe2(out.fd, O_CLOEXEC) != 0 || ::pipe2(err.fd, O_CLOEXEC) != 0) {
-        errorText = ErrnoText(errno) + QStringLiteral(" (pipe)");
+        errorText = ErrnoText(errno) + u" (pipe)"_s;
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -210,7 +211,7 @@ bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStri
         : ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
-        errorText = ErrnoText(spawned) + QStringLiteral(" (posix_spawn)");
+        errorText = ErrnoText(spawned) + u" (posix_spawn)"_s;
         return false;
     }
     out.closeEnd(1);
@@ -265,8 +266,7 @@ bool ExecuteCommandAndReadConsoleOutputApart(const QString &program, const QStri
         const bool stopped = stop && stop();
         if (stopped || deadline.hasExpired()) {
             endSpawned(pid);
-            errorText
-                = stopped ? QStringLiteral("Stopped") : QStringLiteral("Time-out after %1 ms").arg(timeoutMs);
+            errorText = stopped ? u"Stopped"_s : u"Time-out after %1 ms"_s.arg(timeoutMs);
             return false;
         }
     }
@@ -279,7 +279,7 @@ qint64 ShellAndGetProcessIDwide(
     const QString &file, qint32 showCommand, const QStringList &arguments, const QString &workingFolder)
 {
     Q_UNUSED(showCommand);
-    ErrorTrap trap(QStringLiteral("ShellAndGetProcessIDwide"), QStringLiteral("modProcess"),
+    ErrorTrap trap(u"ShellAndGetProcessIDwide"_s, u"modProcess"_s,
         { debugRef(file), debugRef(showCommand), debugRef(arguments), debugRef(workingFolder) });
     return trap.run(
         [&]() -> qint64 {
@@ -302,14 +302,14 @@ QString ShellAndWait(const QString &file, qint32 showCommand, const QStringList 
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start(file, arguments, QIODevice::NotOpen);
     if (!process.waitForStarted(30'000))
-        return QStringLiteral("0");
+        return u"0"_s;
     switch (waitForChild(process, stop, timeoutMs, nullptr)) {
     case 1:
         endChild(process);
-        return QStringLiteral("-99");
+        return u"-99"_s;
     case 2:
         endChild(process);
-        return QStringLiteral("Time-out after %1 ms").arg(timeoutMs);
+        return u"Time-out after %1 ms"_s.arg(timeoutMs);
     default:
         return QString::number(process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1);
     }
@@ -324,7 +324,7 @@ QString SetAppThreadPriority(qint32 mode)
 {
     constexpr int IOPRIO_CLASS_IDLE = 3;
     constexpr int kIdle = IOPRIO_CLASS_IDLE << 13;
-    ErrorTrap trap(QStringLiteral("SetAppThreadPriority"), QStringLiteral("modProcess"), { debugRef(mode) });
+    ErrorTrap trap(u"SetAppThreadPriority"_s, u"modProcess"_s, { debugRef(mode) });
     return trap.run(
         [&]() -> QString {
             QMutexLocker lock(&g_priorityLock);

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(Processes, ConsoleOutputBytesAndExitCode)
@@ -13,27 +15,25 @@ TEST(Processes, ConsoleOutputBytesAndExitCode)
     QString output, error;
     qint32 exitCode = -1;
     // 1000 bytes with a two-byte UTF-8 character across any read boundary, then exit 3.
-    ASSERT_TRUE(ExecuteCommandAndReadConsoleOutput(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"),
-            QStringLiteral("head -c 997 /dev/zero | tr '\\0' x; printf '\\303\\244\\n' >&2; exit 3") },
-        output, error, exitCode));
+    ASSERT_TRUE(ExecuteCommandAndReadConsoleOutput(u"/bin/sh"_s,
+        { u"-c"_s, u"head -c 997 /dev/zero | tr '\\0' x; printf '\\303\\244\\n' >&2; exit 3"_s }, output,
+        error, exitCode));
     EXPECT_EQ(exitCode, 3);
     EXPECT_EQ(output.size(), 997 + 2);
-    EXPECT_TRUE(output.endsWith(QStringLiteral("x\u00e4\n")));
+    EXPECT_TRUE(output.endsWith(u"x\u00e4\n"_s));
 
     // An argument with shell characters reaches the program as one argument.
     ASSERT_TRUE(ExecuteCommandAndReadConsoleOutput(
-        QStringLiteral("/bin/echo"), { QStringLiteral("a b; $(rm -rf x) `id`") }, output, error, exitCode));
-    EXPECT_EQ(output, QStringLiteral("a b; $(rm -rf x) `id`\n"));
+        u"/bin/echo"_s, { u"a b; $(rm -rf x) `id`"_s }, output, error, exitCode));
+    EXPECT_EQ(output, u"a b; $(rm -rf x) `id`\n"_s);
     EXPECT_EQ(exitCode, 0);
 
-    ASSERT_TRUE(ExecuteCommandAndReadConsoleOutput(QStringLiteral("/bin/true"), {}, output, error, exitCode));
+    ASSERT_TRUE(ExecuteCommandAndReadConsoleOutput(u"/bin/true"_s, {}, output, error, exitCode));
     EXPECT_TRUE(output.isEmpty());
 
     error.clear();
-    EXPECT_FALSE(
-        ExecuteCommandAndReadConsoleOutput(QStringLiteral("/no/such/program"), {}, output, error, exitCode));
-    EXPECT_EQ(error, QStringLiteral("#2 - No such file or directory (QProcess)"));
+    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutput(u"/no/such/program"_s, {}, output, error, exitCode));
+    EXPECT_EQ(error, u"#2 - No such file or directory (QProcess)"_s);
 }
 
 TEST(Processes, WaitsEndOnTimeoutAndStop)
@@ -42,21 +42,18 @@ TEST(Processes, WaitsEndOnTimeoutAndStop)
     qint32 exitCode = 0;
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutput(
-        QStringLiteral("/bin/sleep"), { QStringLiteral("30") }, output, error, exitCode, 300));
-    EXPECT_EQ(error, QStringLiteral("Time-out after 300 ms"));
+    EXPECT_FALSE(
+        ExecuteCommandAndReadConsoleOutput(u"/bin/sleep"_s, { u"30"_s }, output, error, exitCode, 300));
+    EXPECT_EQ(error, u"Time-out after 300 ms"_s);
 
     int polls = 0;
-    EXPECT_EQ(
-        ShellAndWait(QStringLiteral("/bin/sleep"), 1, { QStringLiteral("30") }, [&] { return ++polls >= 2; }),
-        QStringLiteral("-99"));
+    EXPECT_EQ(ShellAndWait(u"/bin/sleep"_s, 1, { u"30"_s }, [&] { return ++polls >= 2; }), u"-99"_s);
     EXPECT_LT(clock.elapsed(), 10'000); // both children were ended, not waited for
 
-    EXPECT_EQ(ShellAndWait(QStringLiteral("/bin/sh"), 1, { QStringLiteral("-c"), QStringLiteral("exit 7") }),
-        QStringLiteral("7"));
-    EXPECT_EQ(ShellAndWait(QStringLiteral("/no/such/program"), 1, {}), QStringLiteral("0"));
-    EXPECT_GT(ShellAndGetProcessIDwide(QStringLiteral("/bin/true"), 1, {}), 0);
-    EXPECT_EQ(ShellAndGetProcessIDwide(QStringLiteral("/no/such/program"), 1, {}), 0);
+    EXPECT_EQ(ShellAndWait(u"/bin/sh"_s, 1, { u"-c"_s, u"exit 7"_s }), u"7"_s);
+    EXPECT_EQ(ShellAndWait(u"/no/such/program"_s, 1, {}), u"0"_s);
+    EXPECT_GT(ShellAndGetProcessIDwide(u"/bin/true"_s, 1, {}), 0);
+    EXPECT_EQ(ShellAndGetProcessIDwide(u"/no/such/program"_s, 1, {}), 0);
 }
 
 TEST(Processes, IdleIoPriorityDuringSearchAndRestoredAfter)
@@ -81,27 +78,26 @@ TEST(Processes, ApartArgumentsAsBytesAndBothStreams)
     QByteArray out, err;
     QString error;
     qint32 exitCode = -5;
-    ASSERT_TRUE(ExecuteCommandAndReadConsoleOutputApart(QStringLiteral("/bin/sh"),
-        { QStringLiteral("-c"), QStringLiteral("printf '%s' \"$0\"; echo notice >&2; exit 3"), odd }, out,
-        err, error, exitCode))
+    ASSERT_TRUE(ExecuteCommandAndReadConsoleOutputApart(u"/bin/sh"_s,
+        { u"-c"_s, u"printf '%s' \"$0\"; echo notice >&2; exit 3"_s, odd }, out, err, error, exitCode))
         << error.toStdString();
     EXPECT_EQ(out, QByteArray("caf\xe9-\xff.wav"));
     EXPECT_EQ(err, QByteArray("notice\n"));
     EXPECT_EQ(exitCode, 3);
 
     // A program that cannot start, a time-out and a stop end with an error text.
-    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(
-        QStringLiteral("/nonexistent/tool"), {}, out, err, error, exitCode));
+    EXPECT_FALSE(
+        ExecuteCommandAndReadConsoleOutputApart(u"/nonexistent/tool"_s, {}, out, err, error, exitCode));
     EXPECT_FALSE(error.isEmpty());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(
-        QStringLiteral("sleep"), { QStringLiteral("20") }, out, err, error, exitCode, 300));
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Time-out"))) << error.toStdString();
+    EXPECT_FALSE(
+        ExecuteCommandAndReadConsoleOutputApart(u"sleep"_s, { u"20"_s }, out, err, error, exitCode, 300));
+    EXPECT_TRUE(error.startsWith(u"Time-out"_s)) << error.toStdString();
     int polls = 0;
-    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(QStringLiteral("sleep"), { QStringLiteral("20") },
-        out, err, error, exitCode, 60'000, [&] { return ++polls > 2; }));
-    EXPECT_EQ(error, QStringLiteral("Stopped"));
+    EXPECT_FALSE(ExecuteCommandAndReadConsoleOutputApart(
+        u"sleep"_s, { u"20"_s }, out, err, error, exitCode, 60'000, [&] { return ++polls > 2; }));
+    EXPECT_EQ(error, u"Stopped"_s);
     EXPECT_LT(clock.elapsed(), 10'000);
 }
 

@@ -8,6 +8,8 @@
 #include <climits>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -68,7 +70,7 @@ QString GetAppPathUnicode()
     if (slash < 0)
         return {};
     if (slash == 0)
-        return QStringLiteral("/");
+        return u"/"_s;
     return full.left(slash);
 }
 

@@ -12,6 +12,8 @@
 
 #include <cerrno>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -35,7 +37,7 @@ QString hiveText(quint32 hive)
 } // namespace
 
 RegistryStore::RegistryStore(const QString &dataFolder)
-    : m_file(QDir(dataFolder).filePath(QStringLiteral("registry.json")))
+    : m_file(QDir(dataFolder).filePath(u"registry.json"_s))
 {
     load();
 }
@@ -51,18 +53,18 @@ void RegistryStore::load()
     if (!f.open(QIODevice::ReadOnly))
         return;
     const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
-    const QJsonArray keys = root.value(QStringLiteral("keys")).toArray();
+    const QJsonArray keys = root.value(u"keys"_s).toArray();
     for (const QJsonValue &k : keys) {
         const QJsonObject ko = k.toObject();
         Key key;
-        const quint32 hive = quint32(ko.value(QStringLiteral("hive")).toInteger());
-        key.path = ko.value(QStringLiteral("path")).toString();
-        for (const QJsonValue &v : ko.value(QStringLiteral("values")).toArray()) {
+        const quint32 hive = quint32(ko.value(u"hive"_s).toInteger());
+        key.path = ko.value(u"path"_s).toString();
+        for (const QJsonValue &v : ko.value(u"values"_s).toArray()) {
             const QJsonObject vo = v.toObject();
             Value value;
-            value.name = vo.value(QStringLiteral("name")).toString();
-            value.type = quint32(vo.value(QStringLiteral("type")).toInteger());
-            value.data = QByteArray::fromBase64(vo.value(QStringLiteral("data")).toString().toLatin1());
+            value.name = vo.value(u"name"_s).toString();
+            value.type = quint32(vo.value(u"type"_s).toInteger());
+            value.data = QByteArray::fromBase64(vo.value(u"data"_s).toString().toLatin1());
             key.values.insert(value.name.toLower(), value);
         }
         m_keys.insert(keyId(hive, key.path), key);
@@ -74,22 +76,19 @@ QString RegistryStore::save(int &errorCode)
     QJsonArray keys;
     for (auto it = m_keys.cbegin(); it != m_keys.cend(); ++it) {
         QJsonObject ko;
-        ko.insert(QStringLiteral("hive"),
-            qint64(it.key().section(QLatin1Char('\\'), 0, 0).toLongLong() & 0xFFFFFFFF));
-        ko.insert(QStringLiteral("path"), it->path);
+        ko.insert(u"hive"_s, qint64(it.key().section(QLatin1Char('\\'), 0, 0).toLongLong() & 0xFFFFFFFF));
+        ko.insert(u"path"_s, it->path);
         QJsonArray values;
         for (const Value &v : it->values)
-            values.append(
-                QJsonObject { { QStringLiteral("name"), v.name }, { QStringLiteral("type"), qint64(v.type) },
-                    { QStringLiteral("data"), QString::fromLatin1(v.data.toBase64()) } });
-        ko.insert(QStringLiteral("values"), values);
+            values.append(QJsonObject { { u"name"_s, v.name }, { u"type"_s, qint64(v.type) },
+                { u"data"_s, QString::fromLatin1(v.data.toBase64()) } });
+        ko.insert(u"values"_s, values);
         keys.append(ko);
     }
     QDir().mkpath(QFileInfo(m_file).absolutePath());
     QSaveFile f(m_file);
     if (!f.open(QIODevice::WriteOnly)
-        || f.write(QJsonDocument(QJsonObject { { QStringLiteral("keys"), keys } }).toJson()) < 0
-        || !f.commit()) {
+        || f.write(QJsonDocument(QJsonObject { { u"keys"_s, keys } }).toJson()) < 0 || !f.commit()) {
         errorCode = errno ? errno : EIO;
         return GetAPIErrorText(true, errorCode);
     }
@@ -111,13 +110,13 @@ RegValue RegistryStore::RegGetValue(
     const auto key = m_keys.constFind(keyId(hive, subKey));
     if (key == m_keys.cend()) {
         if (logErrors)
-            debug(QStringLiteral("RegGetValue\\RegOpenKeyEx: "), GetAPIErrorText(true, code), where);
+            debug(u"RegGetValue\\RegOpenKeyEx: "_s, GetAPIErrorText(true, code), where);
         return {};
     }
     const auto value = key->values.constFind(valueName.toLower());
     if (value == key->values.cend()) {
         if (logErrors)
-            debug(QStringLiteral("RegGetValue\\RegQueryValueEx1: "), GetAPIErrorText(true, code), where);
+            debug(u"RegGetValue\\RegQueryValueEx1: "_s, GetAPIErrorText(true, code), where);
         return {};
     }
     switch (value->type) {
@@ -171,7 +170,7 @@ QString RegistryStore::RegSave(
 {
     const QString error = setValue(hive, subKey, valueName, expandFlag ? REG_EXPAND_SZ : REG_SZ, data);
     if (!error.isEmpty())
-        debug(QStringLiteral("RegSave\\RegSetValueEx: "), error,
+        debug(u"RegSave\\RegSetValueEx: "_s, error,
             hiveText(hive) + QLatin1Char('\\') + subKey + QLatin1Char('\\') + valueName + QLatin1Char('\\')
                 + data);
     return error;

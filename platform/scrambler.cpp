@@ -3,6 +3,8 @@
 #include "platform/compat/cp1252.h"
 #include "platform/compat/errortrap.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 // Stored with every proxy password written so far: changing it makes them unreadable.
@@ -34,7 +36,7 @@ quint32 readHex(const QString &text, qsizetype at, int digits, const char *proce
     for (int i = 0; i < digits; ++i) {
         const int d = hexDigit(text.at(at + i));
         if (d < 0)
-            throw RuntimeError(13, QStringLiteral("Type mismatch"), QString::fromLatin1(procedure));
+            throw RuntimeError(13, u"Type mismatch"_s, QString::fromLatin1(procedure));
         value = value * 16 + quint32(d);
     }
     return value;
@@ -47,18 +49,17 @@ QString cryptWith(const QString &text, bool scramble, const QString &key, bool u
     // The key counts by its 8-bit codes in both forms.
     const QByteArray k = StringToCp1252(key);
     if (k.isEmpty())
-        throw RuntimeError(5, QStringLiteral("Invalid procedure call or argument"));
+        throw RuntimeError(5, u"Invalid procedure call or argument"_s);
     const int width = unicode ? 4 : 2;
     QString out;
     if (scramble) {
         if (unicode) {
             for (qsizetype i = 0; i < text.size(); ++i)
-                out += QStringLiteral("%1").arg(
-                    text.at(i).unicode() ^ keyByte(k, i), 4, 16, QLatin1Char('0'));
+                out += u"%1"_s.arg(text.at(i).unicode() ^ keyByte(k, i), 4, 16, QLatin1Char('0'));
         } else {
             const QByteArray bytes = StringToCp1252(text);
             for (qsizetype i = 0; i < bytes.size(); ++i)
-                out += QStringLiteral("%1").arg(quint8(bytes.at(i)) ^ keyByte(k, i), 2, 16, QLatin1Char('0'));
+                out += u"%1"_s.arg(quint8(bytes.at(i)) ^ keyByte(k, i), 2, 16, QLatin1Char('0'));
         }
         return out.toUpper();
     }
@@ -79,13 +80,13 @@ QString cryptWith(const QString &text, bool scramble, const QString &key, bool u
 QString Crypt(const QString &text, bool scramble, const QString &key)
 {
     // No debug values: they would put the password into the error log.
-    ErrorTrap trap(QStringLiteral("Crypt"), QStringLiteral("modMain"));
+    ErrorTrap trap(u"Crypt"_s, u"modMain"_s);
     return trap.run([&] { return cryptWith(text, scramble, key, false); }, QString());
 }
 
 QString CryptUnicode(const QString &text, bool scramble, const QString &key)
 {
-    ErrorTrap trap(QStringLiteral("CryptUnicode"), QStringLiteral("modMain"));
+    ErrorTrap trap(u"CryptUnicode"_s, u"modMain"_s);
     return trap.run([&] { return cryptWith(text, scramble, key, true); }, QString());
 }
 
@@ -96,7 +97,7 @@ QString ScramblerKey(const QString &keySetting)
 
 QString MaskSecret(const QString &secret)
 {
-    return secret.isEmpty() ? QString() : QStringLiteral("********");
+    return secret.isEmpty() ? QString() : u"********"_s;
 }
 
 } // namespace velmor

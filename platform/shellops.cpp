@@ -10,6 +10,8 @@
 #include <atomic>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -66,7 +68,7 @@ qint32 xShellExecuteW(const QString &verb, const QString &file, const QStringLis
 
 void xShellOpen(const QString &file, const QStringList &parameters, bool openWith)
 {
-    xShellExecuteW(QStringLiteral("open"), file, parameters, QString(), 1, openWith);
+    xShellExecuteW(u"open"_s, file, parameters, QString(), 1, openWith);
 }
 
 void xExploreFolder(const QString &folder, bool onlyIfExists)
@@ -126,7 +128,7 @@ QString xBrowseW(const QString &title, const QString &startFolder, bool showFile
     ShellHandler *shell = CurrentShellHandler();
     if (!shell)
         return {};
-    return shell->chooseFolder(title, startFolder.isEmpty() ? QStringLiteral("/") : startFolder, showFiles);
+    return shell->chooseFolder(title, startFolder.isEmpty() ? u"/"_s : startFolder, showFiles);
 }
 
 namespace {

@@ -21,6 +21,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -94,15 +96,14 @@ WindowsVersionInfo VersionInfoFrom(
 {
     const QHash<QString, QString> os = ParseOsRelease(osRelease);
     WindowsVersionInfo v;
-    QString pretty = os.value(QStringLiteral("PRETTY_NAME"));
+    QString pretty = os.value(u"PRETTY_NAME"_s);
     if (pretty.isEmpty())
-        pretty = QString(os.value(QStringLiteral("NAME"), kernelName) + QLatin1Char(' ')
-            + os.value(QStringLiteral("VERSION")))
-                     .trimmed();
-    const QString id = os.value(QStringLiteral("ID"), kernelName.toLower());
-    const QString versionId = os.value(QStringLiteral("VERSION_ID"));
-    v.Name = pretty + QStringLiteral(" (Kernel ") + kernelRelease + QLatin1Char(')');
-    v.ShortName = QString(id + QLatin1Char(' ') + versionId).trimmed() + QStringLiteral(" K") + kernelRelease;
+        pretty
+            = QString(os.value(u"NAME"_s, kernelName) + QLatin1Char(' ') + os.value(u"VERSION"_s)).trimmed();
+    const QString id = os.value(u"ID"_s, kernelName.toLower());
+    const QString versionId = os.value(u"VERSION_ID"_s);
+    v.Name = pretty + u" (Kernel "_s + kernelRelease + QLatin1Char(')');
+    v.ShortName = QString(id + QLatin1Char(' ') + versionId).trimmed() + u" K"_s + kernelRelease;
     // "6.1.0-18-amd64": major 6, minor 1, patch level 0
     const QStringList numbers = kernelRelease.section(QLatin1Char('-'), 0, 0).split(QLatin1Char('.'));
     v.Major = numbers.value(0).toInt();
@@ -110,7 +111,7 @@ WindowsVersionInfo VersionInfoFrom(
     v.Version = QString::number(v.Major) + QLatin1Char('.') + QString::number(v.Minor);
     v.Build = QString::number(numbers.value(2).toInt());
     v.PlatformId = kernelName;
-    v.IsServer = os.value(QStringLiteral("VARIANT_ID")).contains(QLatin1String("server"));
+    v.IsServer = os.value(u"VARIANT_ID"_s).contains(QLatin1String("server"));
     v.ProductType = v.IsServer ? 3 : 1;
     return v;
 }
@@ -177,7 +178,7 @@ bool IsProcessElevated(qint64 pid)
 {
     if (pid == 0)
         return ::geteuid() == 0;
-    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    QFile f(u"/proc/%1/status"_s.arg(pid));
     if (!f.open(QIODevice::ReadOnly))
         return false;
     for (const QByteArray &line : f.readAll().split('\n'))
@@ -207,7 +208,7 @@ bool IsUserInAdminGroup()
 
 bool AdminRightsAvailable()
 {
-    ErrorTrap trap(QStringLiteral("AdminRightsAvailable"), QStringLiteral("z_System"));
+    ErrorTrap trap(u"AdminRightsAvailable"_s, u"z_System"_s);
     return trap.run([] { return ::geteuid() == 0 && IsUserInAdminGroup(); }, false);
 }
 
@@ -334,8 +335,8 @@ QString ReplaceSystemvariablen(const QString &text)
 {
     QString result = text;
     qsizetype start = 0;
-    ErrorTrap trap(QStringLiteral("ReplaceSystemvariablen"), QStringLiteral("z_System"),
-        { debugRef(text), debugRef(result), debugRef(start) });
+    ErrorTrap trap(
+        u"ReplaceSystemvariablen"_s, u"z_System"_s, { debugRef(text), debugRef(result), debugRef(start) });
     trap.run([&] {
         for (;;) {
             const qsizetype open = text.indexOf(QLatin1Char('%'), start);
@@ -357,46 +358,46 @@ QString ReplaceSystemvariablen(const QString &text)
 qint32 LocaleIdOfName(const QString &localeName)
 {
     static const QHash<QString, qint32> ids = {
-        { QStringLiteral("de_DE"), 0x0407 },
-        { QStringLiteral("de_AT"), 0x0C07 },
-        { QStringLiteral("de_CH"), 0x0807 },
-        { QStringLiteral("de_LU"), 0x1007 },
-        { QStringLiteral("en_US"), 0x0409 },
-        { QStringLiteral("en_GB"), 0x0809 },
-        { QStringLiteral("en_AU"), 0x0C09 },
-        { QStringLiteral("en_CA"), 0x1009 },
-        { QStringLiteral("en_IE"), 0x1809 },
-        { QStringLiteral("fr_FR"), 0x040C },
-        { QStringLiteral("fr_BE"), 0x080C },
-        { QStringLiteral("fr_CA"), 0x0C0C },
-        { QStringLiteral("fr_CH"), 0x100C },
-        { QStringLiteral("it_IT"), 0x0410 },
-        { QStringLiteral("es_ES"), 0x0C0A },
-        { QStringLiteral("es_MX"), 0x080A },
-        { QStringLiteral("nl_NL"), 0x0413 },
-        { QStringLiteral("nl_BE"), 0x0813 },
-        { QStringLiteral("pt_BR"), 0x0416 },
-        { QStringLiteral("pt_PT"), 0x0816 },
-        { QStringLiteral("pl_PL"), 0x0415 },
-        { QStringLiteral("ru_RU"), 0x0419 },
-        { QStringLiteral("uk_UA"), 0x0422 },
-        { QStringLiteral("cs_CZ"), 0x0405 },
-        { QStringLiteral("sk_SK"), 0x041B },
-        { QStringLiteral("da_DK"), 0x0406 },
-        { QStringLiteral("fi_FI"), 0x040B },
-        { QStringLiteral("sv_SE"), 0x041D },
-        { QStringLiteral("nb_NO"), 0x0414 },
-        { QStringLiteral("hu_HU"), 0x040E },
-        { QStringLiteral("tr_TR"), 0x041F },
-        { QStringLiteral("el_GR"), 0x0408 },
-        { QStringLiteral("ja_JP"), 0x0411 },
-        { QStringLiteral("ko_KR"), 0x0412 },
-        { QStringLiteral("zh_CN"), 0x0804 },
-        { QStringLiteral("zh_TW"), 0x0404 },
-        { QStringLiteral("ro_RO"), 0x0418 },
-        { QStringLiteral("hr_HR"), 0x041A },
-        { QStringLiteral("sl_SI"), 0x0424 },
-        { QStringLiteral("bg_BG"), 0x0402 },
+        { u"de_DE"_s, 0x0407 },
+        { u"de_AT"_s, 0x0C07 },
+        { u"de_CH"_s, 0x0807 },
+        { u"de_LU"_s, 0x1007 },
+        { u"en_US"_s, 0x0409 },
+        { u"en_GB"_s, 0x0809 },
+        { u"en_AU"_s, 0x0C09 },
+        { u"en_CA"_s, 0x1009 },
+        { u"en_IE"_s, 0x1809 },
+        { u"fr_FR"_s, 0x040C },
+        { u"fr_BE"_s, 0x080C },
+        { u"fr_CA"_s, 0x0C0C },
+        { u"fr_CH"_s, 0x100C },
+        { u"it_IT"_s, 0x0410 },
+        { u"es_ES"_s, 0x0C0A },
+        { u"es_MX"_s, 0x080A },
+        { u"nl_NL"_s, 0x0413 },
+        { u"nl_BE"_s, 0x0813 },
+        { u"pt_BR"_s, 0x0416 },
+        { u"pt_PT"_s, 0x0816 },
+        { u"pl_PL"_s, 0x0415 },
+        { u"ru_RU"_s, 0x0419 },
+        { u"uk_UA"_s, 0x0422 },
+        { u"cs_CZ"_s, 0x0405 },
+        { u"sk_SK"_s, 0x041B },
+        { u"da_DK"_s, 0x0406 },
+        { u"fi_FI"_s, 0x040B },
+        { u"sv_SE"_s, 0x041D },
+        { u"nb_NO"_s, 0x0414 },
+        { u"hu_HU"_s, 0x040E },
+        { u"tr_TR"_s, 0x041F },
+        { u"el_GR"_s, 0x0408 },
+        { u"ja_JP"_s, 0x0411 },
+        { u"ko_KR"_s, 0x0412 },
+        { u"zh_CN"_s, 0x0804 },
+        { u"zh_TW"_s, 0x0404 },
+        { u"ro_RO"_s, 0x0418 },
+        { u"hr_HR"_s, 0x041A },
+        { u"sl_SI"_s, 0x0424 },
+        { u"bg_BG"_s, 0x0402 },
     };
     // "de_DE.UTF-8@euro" -> "de_DE"; the C locale is US English.
     const QString name = localeName.section(QLatin1Char('.'), 0, 0).section(QLatin1Char('@'), 0, 0);
@@ -407,7 +408,7 @@ qint32 LocaleIdOfName(const QString &localeName)
 
 QString SystemLocaleNameFrom(const QByteArray &localeConfig)
 {
-    return ParseOsRelease(localeConfig).value(QStringLiteral("LANG"));
+    return ParseOsRelease(localeConfig).value(u"LANG"_s);
 }
 
 void InitLocaleFormats()
@@ -419,7 +420,7 @@ void InitLocaleFormats()
     const QString systemName = SystemLocaleNameFrom(config);
     const qint32 system = systemName.isEmpty() ? user : LocaleIdOfName(systemName);
     g_LocaleID = system != user ? system : user;
-    g_LogDateFormat = QStringLiteral("General Date");
+    g_LogDateFormat = u"General Date"_s;
 }
 
 bool WaitForMutexRelease(const QString &lockFilePath, qint32 &timeoutMs, qint32 pollMs)

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(SysInfo, VersionFromOsReleaseAndKernel)
@@ -18,21 +20,19 @@ TEST(SysInfo, VersionFromOsReleaseAndKernel)
                                  "# comment\n"
                                  "ID=debian\n"
                                  "HOME_URL=\"https://www.debian.org/\\\"x\\\"\"\n";
-    EXPECT_EQ(ParseOsRelease(osRelease).value(QStringLiteral("HOME_URL")),
-        QStringLiteral("https://www.debian.org/\"x\""));
-    const WindowsVersionInfo v
-        = VersionInfoFrom(osRelease, QStringLiteral("Linux"), QStringLiteral("6.1.0-18-amd64"));
-    EXPECT_EQ(v.Name, QStringLiteral("Debian GNU/Linux 12 (bookworm) (Kernel 6.1.0-18-amd64)"));
-    EXPECT_EQ(v.ShortName, QStringLiteral("debian 12 K6.1.0-18-amd64"));
-    EXPECT_EQ(v.Version, QStringLiteral("6.1"));
-    EXPECT_EQ(v.Build, QStringLiteral("0"));
-    EXPECT_EQ(v.PlatformId, QStringLiteral("Linux"));
+    EXPECT_EQ(ParseOsRelease(osRelease).value(u"HOME_URL"_s), u"https://www.debian.org/\"x\""_s);
+    const WindowsVersionInfo v = VersionInfoFrom(osRelease, u"Linux"_s, u"6.1.0-18-amd64"_s);
+    EXPECT_EQ(v.Name, u"Debian GNU/Linux 12 (bookworm) (Kernel 6.1.0-18-amd64)"_s);
+    EXPECT_EQ(v.ShortName, u"debian 12 K6.1.0-18-amd64"_s);
+    EXPECT_EQ(v.Version, u"6.1"_s);
+    EXPECT_EQ(v.Build, u"0"_s);
+    EXPECT_EQ(v.PlatformId, u"Linux"_s);
     EXPECT_EQ(v.Major, 6);
     EXPECT_FALSE(v.IsServer);
 
-    const WindowsVersionInfo bare = VersionInfoFrom({}, QStringLiteral("Linux"), QStringLiteral("5.15.7"));
-    EXPECT_EQ(bare.Name, QStringLiteral("Linux (Kernel 5.15.7)"));
-    EXPECT_EQ(bare.Build, QStringLiteral("7"));
+    const WindowsVersionInfo bare = VersionInfoFrom({}, u"Linux"_s, u"5.15.7"_s);
+    EXPECT_EQ(bare.Name, u"Linux (Kernel 5.15.7)"_s);
+    EXPECT_EQ(bare.Build, u"7"_s);
     EXPECT_FALSE(GetWindowsVersionInfo().PlatformId.isEmpty());
 }
 
@@ -90,9 +90,9 @@ TEST(SysInfo, MemoryAndProcessorFiguresAre64Bit)
     const QByteArray twoSockets = "processor\t: 0\nmodel name\t: CPU A\nphysical id\t: 0\n\n"
                                   "processor\t: 1\nmodel name\t: CPU A\nphysical id\t: 0\n\n"
                                   "processor\t: 2\nmodel name\t: CPU B\nphysical id\t: 1\n\n";
-    EXPECT_EQ(CpuNamesFrom(twoSockets), QStringLiteral("CPU A\tCPU B\t"));
-    EXPECT_EQ(CpuNamesFrom("processor : 0\nmodel name : Only\n\nprocessor : 1\nmodel name : Only\n"),
-        QStringLiteral("Only\t"));
+    EXPECT_EQ(CpuNamesFrom(twoSockets), u"CPU A\tCPU B\t"_s);
+    EXPECT_EQ(
+        CpuNamesFrom("processor : 0\nmodel name : Only\n\nprocessor : 1\nmodel name : Only\n"), u"Only\t"_s);
     EXPECT_TRUE(GetCPUstring2().endsWith(QLatin1Char('\t')));
 }
 
@@ -115,7 +115,7 @@ TEST(SysInfo, EnvironmentReferences)
     };
     for (const auto &c : cases)
         EXPECT_EQ(ReplaceSystemvariablen(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
-    EXPECT_EQ(xGetEnvironmentVariableWide(QStringLiteral("VELMOR_UNSET")), QString());
+    EXPECT_EQ(xGetEnvironmentVariableWide(u"VELMOR_UNSET"_s), QString());
     qunsetenv("VELMOR_T1");
     qunsetenv("VELMOR_T3");
 }
@@ -123,7 +123,7 @@ TEST(SysInfo, EnvironmentReferences)
 TEST(SysInfo, WaitForLockFileOfAnotherInstance)
 {
     test::TempTree tree;
-    const QString path = tree.path() + QStringLiteral("/instance.lock");
+    const QString path = tree.path() + u"/instance.lock"_s;
     qint32 timeout = 2500;
     EXPECT_TRUE(WaitForMutexRelease(path, timeout, 10));
     EXPECT_EQ(timeout, 2);
@@ -148,13 +148,12 @@ TEST(SysInfo, UserFacts)
 
 TEST(SysInfo, LocaleIds)
 {
-    EXPECT_EQ(LocaleIdOfName(QStringLiteral("de_DE.UTF-8")), 0x0407);
-    EXPECT_EQ(LocaleIdOfName(QStringLiteral("de_AT@euro")), 0x0C07);
-    EXPECT_EQ(LocaleIdOfName(QStringLiteral("C")), 0x0409);
-    EXPECT_EQ(LocaleIdOfName(QStringLiteral("xx_YY")), 0x1000);
-    EXPECT_EQ(SystemLocaleNameFrom("# set by the installer\nLANG=\"fr_FR.UTF-8\"\n"),
-        QStringLiteral("fr_FR.UTF-8"));
+    EXPECT_EQ(LocaleIdOfName(u"de_DE.UTF-8"_s), 0x0407);
+    EXPECT_EQ(LocaleIdOfName(u"de_AT@euro"_s), 0x0C07);
+    EXPECT_EQ(LocaleIdOfName(u"C"_s), 0x0409);
+    EXPECT_EQ(LocaleIdOfName(u"xx_YY"_s), 0x1000);
+    EXPECT_EQ(SystemLocaleNameFrom("# set by the installer\nLANG=\"fr_FR.UTF-8\"\n"), u"fr_FR.UTF-8"_s);
     InitLocaleFormats();
     EXPECT_NE(g_LocaleID, 0);
-    EXPECT_EQ(g_LogDateFormat, QStringLiteral("General Date"));
+    EXPECT_EQ(g_LogDateFormat, u"General Date"_s);
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 TaskbarProgress &TaskbarProgress::instance()
@@ -38,9 +40,9 @@ QVariantMap TaskbarProgress::properties(qint64 value, qint64 maximum, qint32 sta
     double progress = 0.0;
     if (state != Indeterminate && maximum > 0)
         progress = std::clamp(double(value) / double(maximum), 0.0, 1.0);
-    p.insert(QStringLiteral("progress-visible"), visible);
-    p.insert(QStringLiteral("progress"), progress);
-    p.insert(QStringLiteral("urgent"), state == Error);
+    p.insert(u"progress-visible"_s, visible);
+    p.insert(u"progress"_s, progress);
+    p.insert(u"urgent"_s, state == Error);
     return p;
 }
 
@@ -66,7 +68,7 @@ void TaskbarProgress::send(const QVariantMap &props)
     if (props == m_lastSent)
         return;
     m_lastSent = props;
-    const QString appUri = QStringLiteral("application://") + m_desktopFileId;
+    const QString appUri = u"application://"_s + m_desktopFileId;
     if (m_sink) {
         m_sink(appUri, props);
         return;
@@ -74,8 +76,8 @@ void TaskbarProgress::send(const QVariantMap &props)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/com/velmor/LauncherEntry"),
-        QStringLiteral("com.canonical.Unity.LauncherEntry"), QStringLiteral("Update"));
+    QDBusMessage signal = QDBusMessage::createSignal(
+        u"/com/velmor/LauncherEntry"_s, u"com.canonical.Unity.LauncherEntry"_s, u"Update"_s);
     signal << appUri << props;
     bus.send(signal);
 }

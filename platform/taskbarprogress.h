@@ -8,6 +8,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The progress on the program's launcher or task-bar button: the
 // com.canonical.Unity.LauncherEntry "Update" signal, which docks and task
 // managers (KDE, Dash to Dock, Plank) listen to. Without a session bus
@@ -54,7 +56,7 @@ private:
     QHash<quintptr, Entry> m_windows;
     quint64 m_order = 0;
     QVariantMap m_lastSent;
-    QString m_desktopFileId = QStringLiteral("velmor.desktop");
+    QString m_desktopFileId = u"velmor.desktop"_s;
     Sink m_sink;
 };
 

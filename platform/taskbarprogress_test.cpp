@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -18,8 +20,8 @@ struct Recorder
         });
     }
     ~Recorder() { TaskbarProgress::setSink({}); }
-    double progress() const { return sent.last().value(QStringLiteral("progress")).toDouble(); }
-    bool visible() const { return sent.last().value(QStringLiteral("progress-visible")).toBool(); }
+    double progress() const { return sent.last().value(u"progress"_s).toDouble(); }
+    bool visible() const { return sent.last().value(u"progress-visible"_s).toBool(); }
 };
 
 } // namespace
@@ -46,9 +48,9 @@ TEST(TaskbarProgress, StatesBecomeLauncherProperties)
     };
     for (const Case &c : cases) {
         const QVariantMap p = TaskbarProgress::properties(c.value, c.maximum, c.state);
-        EXPECT_EQ(p.value(QStringLiteral("progress-visible")).toBool(), c.visible) << c.state;
-        EXPECT_DOUBLE_EQ(p.value(QStringLiteral("progress")).toDouble(), c.progress) << c.value;
-        EXPECT_EQ(p.value(QStringLiteral("urgent")).toBool(), c.urgent);
+        EXPECT_EQ(p.value(u"progress-visible"_s).toBool(), c.visible) << c.state;
+        EXPECT_DOUBLE_EQ(p.value(u"progress"_s).toDouble(), c.progress) << c.value;
+        EXPECT_EQ(p.value(u"urgent"_s).toBool(), c.urgent);
     }
 }
 
@@ -59,7 +61,7 @@ TEST(TaskbarProgress, OneEntrySharedByWindowsAndRepeatsNotSent)
     TaskbarProgress::SetProgressTaskbar(1, 20, 100, TaskbarProgress::Normal);
     TaskbarProgress::SetProgressTaskbar(1, 20, 100, TaskbarProgress::Normal);
     ASSERT_EQ(r.sent.size(), 2);
-    EXPECT_EQ(r.uri, QStringLiteral("application://velmor.desktop"));
+    EXPECT_EQ(r.uri, u"application://velmor.desktop"_s);
     EXPECT_DOUBLE_EQ(r.progress(), 0.2);
 
     // A second window takes the entry; when it ends, the first shows again.

@@ -20,41 +20,41 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("z_Filesystem");
+const QString kModule = u"z_Filesystem"_s;
 constexpr qint64 kBlockSize = 8192;
 
 QString openFailedText(const QString &path, int error, const QString &why = QString())
 {
-    return TL(2746, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. (%2)"), path,
+    return TL(2746, u"Die Datei '%1' konnte nicht geöffnet werden. (%2)"_s, path,
         why.isEmpty() ? ErrnoText(error) : why);
 }
 
 QString readFailedText(const QString &path, int error)
 {
-    return TL(2884, QStringLiteral("Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1"),
-        ErrnoText(error), path);
+    return TL(2884, u"Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1"_s, ErrnoText(error), path);
 }
 
 QString accessFailedText(const QString &path, int error, const QString &step)
 {
-    return TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-        path, ErrnoText(error), step);
+    return TL(3748, u"Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"_s, path,
+        ErrnoText(error), step);
 }
 
 QString createFailedText(const QString &path, int error)
 {
-    return TL(
-        5085, QStringLiteral("Die Datei '%1' konnte nicht erstellt werden. (%2)"), path, ErrnoText(error));
+    return TL(5085, u"Die Datei '%1' konnte nicht erstellt werden. (%2)"_s, path, ErrnoText(error));
 }
 
 QString writeFailedText(const QString &path, int error)
 {
-    return TL(5086, QStringLiteral("Beim Schreibzugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2"),
-        path, ErrnoText(error));
+    return TL(5086, u"Beim Schreibzugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2"_s, path,
+        ErrnoText(error));
 }
 
 // Reads the whole file for the two readers; false with content set to the
@@ -77,7 +77,7 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString &content, Err
     // One piece of at most 2 GiB, as the callers expect; a larger file is an
     // unexpected failure, not something to pull into memory.
     if (st.st_size > qint64(INT_MAX))
-        throw RuntimeError(7, QStringLiteral("Out of memory"), QStringLiteral("z_Filesystem"));
+        throw RuntimeError(7, u"Out of memory"_s, u"z_Filesystem"_s);
     trap.at(30);
     const int error = ReadAllBytes(fd.get(), bytes, qint64(INT_MAX));
     if (error != 0) {
@@ -92,7 +92,7 @@ bool readWholeFile(const QString &path, QByteArray &bytes, QString &content, Err
 bool XGetFileContentW(const QString &path, QString &content)
 {
     QByteArray bytes;
-    ErrorTrap trap(QStringLiteral("XGetFileContentW"), kModule,
+    ErrorTrap trap(u"XGetFileContentW"_s, kModule,
         { debugRef(path), [&bytes] { return QVariant(qint64(bytes.size())); } });
     return trap.run(
         [&] {
@@ -109,7 +109,7 @@ bool XGetFileContentW(const QString &path, QString &content)
 bool XGetFileContentWandConvertFromUTF8(const QString &path, QString &content)
 {
     QByteArray bytes;
-    ErrorTrap trap(QStringLiteral("XGetFileContentWandConvertFromUTF8"), kModule,
+    ErrorTrap trap(u"XGetFileContentWandConvertFromUTF8"_s, kModule,
         { debugRef(path), [&bytes] { return QVariant(qint64(bytes.size())); } });
     return trap.run(
         [&] {
@@ -124,7 +124,7 @@ bool XGetFileContentWandConvertFromUTF8(const QString &path, QString &content)
 
 QString xSaveTextToFile(const QString &path, const QString &text, bool toAnsi)
 {
-    ErrorTrap trap(QStringLiteral("xSaveTextToFile"), kModule, { debugRef(path), debugRef(toAnsi) });
+    ErrorTrap trap(u"xSaveTextToFile"_s, kModule, { debugRef(path), debugRef(toAnsi) });
     return trap.run(
         [&] {
             const QByteArray bytes = toAnsi ? StringToCp1252(text) : StringToUtf16LEBytes(text);
@@ -141,17 +141,17 @@ QDate LogLineDate(QStringView dateText)
     const qsizetype space = text.indexOf(u' ');
     const QString datePart = space < 0 ? text : text.left(space);
     if (space >= 0) {
-        static const QRegularExpression time(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?( ?[AaPp][Mm])?$"));
+        static const QRegularExpression time(u"^\\d{1,2}:\\d{2}(:\\d{2})?( ?[AaPp][Mm])?$"_s);
         if (!time.match(QStringView(text).mid(space + 1).trimmed()).hasMatch())
             return QDate();
     }
     const QString formats[] = {
         QLocale::system().dateFormat(QLocale::ShortFormat),
-        QStringLiteral("d.M.yyyy"),
-        QStringLiteral("yyyy-M-d"),
-        QStringLiteral("M/d/yyyy"),
-        QStringLiteral("d/M/yyyy"),
-        QStringLiteral("d.M.yy"),
+        u"d.M.yyyy"_s,
+        u"yyyy-M-d"_s,
+        u"M/d/yyyy"_s,
+        u"d/M/yyyy"_s,
+        u"d.M.yy"_s,
     };
     for (const QString &format : formats) {
         QDate date = QDate::fromString(datePart, format);
@@ -167,7 +167,7 @@ QDate LogLineDate(QStringView dateText)
 QString Cut_Logfile(const QString &path, int days)
 {
     qint64 dropped = 0;
-    ErrorTrap trap(QStringLiteral("Cut_Logfile"), kModule,
+    ErrorTrap trap(u"Cut_Logfile"_s, kModule,
         { debugRef(path), debugRef(days), [&dropped] { return QVariant(dropped); } });
     return trap.run(
         [&]() -> QString {
@@ -220,7 +220,7 @@ QString Cut_Logfile(const QString &path, int days)
                     lineEnded = true;
                     const QString line
                         = Utf16LEBytesToString(QByteArrayView(pending).sliced(start, end - start));
-                    const qsizetype sep = line.indexOf(QStringLiteral(" - "));
+                    const qsizetype sep = line.indexOf(u" - "_s);
                     const QDate date = sep < 0 ? QDate() : LogLineDate(QStringView(line).left(sep));
                     if (!date.isValid() || date.daysTo(today) < days) {
                         keepFound = true;
@@ -248,10 +248,10 @@ QString Cut_Logfile(const QString &path, int days)
             qint32 high = 0;
             errno = 0;
             if (xSetFilePointerPos(in.get(), cut, 0, low, high, path) == -1 && errno != 0)
-                return accessFailedText(path, errno, QStringLiteral("xSetFilePointerPos"));
+                return accessFailedText(path, errno, u"xSetFilePointerPos"_s);
 
             trap.at(40);
-            const QString tempPath = path + QStringLiteral(".tmp");
+            const QString tempPath = path + u".tmp"_s;
             const QByteArray tempName = FileNameToBytes(tempPath);
             ::unlink(tempName.constData());
             ::unlink(FileNameToBytes(QString(tempPath + u'2')).constData()); // left by older versions
@@ -299,7 +299,7 @@ bool xReplaceFileContentWithZeros(const QString &path, QString &errorText, bool 
 {
     qint64 size = 0;
     qint64 done = 0;
-    ErrorTrap trap(QStringLiteral("xReplaceFileContentWithZeros"), kModule,
+    ErrorTrap trap(u"xReplaceFileContentWithZeros"_s, kModule,
         { debugRef(path), [&size] { return QVariant(size); }, [&done] { return QVariant(done); } });
     return trap.run(
         [&] {
@@ -340,9 +340,9 @@ bool xReplaceFileContentWithZeros(const QString &path, QString &errorText, bool 
             if (truncate) {
                 trap.at(30);
                 if (::lseek(fd.get(), 0, SEEK_SET) < 0)
-                    errorText = accessFailedText(path, errno, QStringLiteral("SetFilePointer"));
+                    errorText = accessFailedText(path, errno, u"SetFilePointer"_s);
                 else if (::ftruncate(fd.get(), 0) != 0)
-                    errorText = accessFailedText(path, errno, QStringLiteral("SetEndOfFile"));
+                    errorText = accessFailedText(path, errno, u"SetEndOfFile"_s);
             }
             return true;
         },
@@ -352,7 +352,7 @@ bool xReplaceFileContentWithZeros(const QString &path, QString &errorText, bool 
 qint32 xSetFilePointerPos(
     int fd, qint64 position, int moveMethod, qint32 &low, qint32 &high, const QString &path)
 {
-    ErrorTrap trap(QStringLiteral("xSetFilePointerPos"), kModule,
+    ErrorTrap trap(u"xSetFilePointerPos"_s, kModule,
         { debugRef(path), debugRef(position), debugRef(moveMethod), debugRef(fd) });
     return trap.run(
         [&]() -> qint32 {

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -40,8 +42,7 @@ const QByteArray kMark("\xFF\xFE", 2);
 QString logLine(int daysAgo, const QString &text)
 {
     const QDateTime when(QDate::currentDate().addDays(-daysAgo), QTime(12, 30, 5));
-    return when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) + QStringLiteral(" - ") + text
-        + QStringLiteral("\r\n");
+    return when.toString(u"dd.MM.yyyy HH:mm:ss"_s) + u" - "_s + text + u"\r\n"_s;
 }
 
 } // namespace
@@ -63,27 +64,26 @@ TEST(TextFile, ReadsEveryCommonEncoding)
         { "utf16le", le(text), text },
         { "utf16be", swapped(le(text)), text },
         // Without a mark: a break at an offset that is no multiple of 4, and a short file.
-        { "utf16le-section", le(QStringLiteral("[A]\r\nk=v\r\n")), QStringLiteral("[A]\r\nk=v\r\n") },
-        { "utf16be-section", swapped(le(QStringLiteral("[A]\r\nk=v\r\n"))),
-            QStringLiteral("[A]\r\nk=v\r\n") },
-        { "utf16le-short", le(QStringLiteral("k=v")), QStringLiteral("k=v") },
+        { "utf16le-section", le(u"[A]\r\nk=v\r\n"_s), u"[A]\r\nk=v\r\n"_s },
+        { "utf16be-section", swapped(le(u"[A]\r\nk=v\r\n"_s)), u"[A]\r\nk=v\r\n"_s },
+        { "utf16le-short", le(u"k=v"_s), u"k=v"_s },
         { "latin1", QByteArray("K\xE4se"), QString::fromUtf16(u"K\x00E4se") },
         { "mark-only", kMark, QString() },
         { "utf8-mark-only", QByteArray("\xEF\xBB\xBF"), QString() },
-        { "no-final-break", QByteArray("a\r\nb"), QStringLiteral("a\r\nb") },
+        { "no-final-break", QByteArray("a\r\nb"), u"a\r\nb"_s },
         { "garbage", QByteArray("\x00\xFF\x80\x01\xC3", 5), QString::fromLatin1("\x00\xFF\x80\x01\xC3", 5) },
     };
     for (const Case &c : cases) {
         const QByteArray path = tree.createFile(c.name, c.content);
-        QString content = QStringLiteral("before");
+        QString content = u"before"_s;
         EXPECT_TRUE(XGetFileContentW(FileNameFromBytes(path), content)) << c.name.constData();
         EXPECT_EQ(content, c.expected) << c.name.constData();
     }
 
     // An empty file leaves the caller's text alone.
-    QString content = QStringLiteral("as it was");
+    QString content = u"as it was"_s;
     EXPECT_TRUE(XGetFileContentW(FileNameFromBytes(tree.createFile("empty")), content));
-    EXPECT_EQ(content, QStringLiteral("as it was"));
+    EXPECT_EQ(content, u"as it was"_s);
 
     // A megabyte-long line without a break.
     const QByteArray longLine(3 * 1024 * 1024, 'x');
@@ -98,19 +98,17 @@ TEST(TextFile, ReadFailuresNameTheFileAndReason)
     QString content;
     EXPECT_FALSE(XGetFileContentW(missing, content));
     EXPECT_EQ(content,
-        QStringLiteral("Die Datei '") + missing
-            + QStringLiteral("' konnte nicht geöffnet werden. (#2 - No such file or directory)"));
+        u"Die Datei '"_s + missing + u"' konnte nicht geöffnet werden. (#2 - No such file or directory)"_s);
     EXPECT_FALSE(XGetFileContentWandConvertFromUTF8(missing, content));
-    EXPECT_TRUE(content.contains(QStringLiteral("#2 - ")));
+    EXPECT_TRUE(content.contains(u"#2 - "_s));
     // A folder cannot be read as a file.
     EXPECT_FALSE(XGetFileContentW(tree.path(), content));
-    EXPECT_TRUE(content.contains(QStringLiteral("Not a regular file: a folder"))) << content.toStdString();
+    EXPECT_TRUE(content.contains(u"Not a regular file: a folder"_s)) << content.toStdString();
     // A named pipe without a writer does not hang the reader, and is no file to read.
     const QByteArray fifo = tree.absolute("pipe");
     ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
     EXPECT_FALSE(XGetFileContentW(FileNameFromBytes(fifo), content));
-    EXPECT_TRUE(content.contains(QStringLiteral("Not a regular file: a named pipe")))
-        << content.toStdString();
+    EXPECT_TRUE(content.contains(u"Not a regular file: a named pipe"_s)) << content.toStdString();
 }
 
 TEST(TextFile, Utf8ReaderKeepsTheMark)
@@ -141,12 +139,11 @@ TEST(TextFile, SaveTextWritesUnitsOrAnsiAndReportsFailures)
     EXPECT_EQ(readAll(path), QByteArray("[Men\xFC]\r\n\x80=1\r\n?"));
 
     const QString failed = xSaveTextToFile(FileNameFromBytes(tree.absolute("no/dir/x.txt")), text, false);
-    EXPECT_TRUE(failed.startsWith(QStringLiteral("#2 - "))) << failed.toStdString();
+    EXPECT_TRUE(failed.startsWith(u"#2 - "_s)) << failed.toStdString();
     // A read-only file is not replaced behind its back.
     if (::geteuid() != 0) {
         ::chmod(path.constData(), 0444);
-        EXPECT_TRUE(xSaveTextToFile(FileNameFromBytes(path), QStringLiteral("x"), false)
-                        .startsWith(QStringLiteral("#13 - ")));
+        EXPECT_TRUE(xSaveTextToFile(FileNameFromBytes(path), u"x"_s, false).startsWith(u"#13 - "_s));
         ::chmod(path.constData(), 0644);
     }
 }
@@ -162,20 +159,12 @@ TEST(TextFile, CutLogfileDropsOnlyTheOldLeadingEntries)
         int keptFrom; // index of the first kept line; -1: file unchanged
     } cases[] = {
         { "old-then-new",
-            { logLine(40, QStringLiteral("a")), logLine(35, QStringLiteral("b")),
-                logLine(10, QStringLiteral("c")), logLine(1, QStringLiteral("d")) },
-            30, 2 },
-        { "undated-first",
-            { QStringLiteral("Kopfzeile\r\n"), logLine(40, QStringLiteral("a")),
-                logLine(1, QStringLiteral("b")) },
-            30, -1 },
-        { "all-old", { logLine(40, QStringLiteral("a")), logLine(50, QStringLiteral("b")) }, 30, -1 },
-        { "continuation",
-            { logLine(40, QStringLiteral("a")), QStringLiteral("  weiter\r\n"),
-                logLine(40, QStringLiteral("b")) },
-            30, 1 },
-        { "today-with-zero", { logLine(0, QStringLiteral("a")), logLine(-1, QStringLiteral("b")) }, 0, 1 },
-        { "nothing-old", { logLine(3, QStringLiteral("a")), logLine(2, QStringLiteral("b")) }, 30, -1 },
+            { logLine(40, u"a"_s), logLine(35, u"b"_s), logLine(10, u"c"_s), logLine(1, u"d"_s) }, 30, 2 },
+        { "undated-first", { u"Kopfzeile\r\n"_s, logLine(40, u"a"_s), logLine(1, u"b"_s) }, 30, -1 },
+        { "all-old", { logLine(40, u"a"_s), logLine(50, u"b"_s) }, 30, -1 },
+        { "continuation", { logLine(40, u"a"_s), u"  weiter\r\n"_s, logLine(40, u"b"_s) }, 30, 1 },
+        { "today-with-zero", { logLine(0, u"a"_s), logLine(-1, u"b"_s) }, 0, 1 },
+        { "nothing-old", { logLine(3, u"a"_s), logLine(2, u"b"_s) }, 30, -1 },
     };
     for (const Case &c : cases) {
         const QByteArray original = kMark + le(c.lines.join(QString()));
@@ -192,9 +181,9 @@ TEST(TextFile, CutLogfileDropsOnlyTheOldLeadingEntries)
     // ends at the first block without a line break and keeps that entry.
     QStringList lines;
     for (int i = 0; i < 500; ++i)
-        lines << logLine(60, QStringLiteral("alt %1").arg(i));
+        lines << logLine(60, u"alt %1"_s.arg(i));
     lines << logLine(45, QString(20000, u'y'));
-    lines << logLine(5, QStringLiteral("neu")) << logLine(4, QStringLiteral("neuer"));
+    lines << logLine(5, u"neu"_s) << logLine(4, u"neuer"_s);
     const QByteArray path = tree.createFile("big", kMark + le(lines.join(QString())));
     ::chmod(path.constData(), 0600);
     EXPECT_EQ(Cut_Logfile(FileNameFromBytes(path), 30), QString());
@@ -228,7 +217,7 @@ TEST(TextFile, ZeroFillOverwritesEveryByte)
     }
     QString error;
     EXPECT_FALSE(xReplaceFileContentWithZeros(FileNameFromBytes(tree.absolute("missing")), error, true));
-    EXPECT_TRUE(error.contains(QStringLiteral("#2 - ")));
+    EXPECT_TRUE(error.contains(u"#2 - "_s));
 
     // A symbolic link is refused, and the file it points to keeps its content.
     const QByteArray target = tree.createFile("keep", "precious");

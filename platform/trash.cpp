@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -28,7 +30,7 @@ struct Failure
 
 Failure fail(int code, const char *call)
 {
-    return { code, ErrnoText(code) + QStringLiteral(" (") + QLatin1String(call) + QLatin1Char(')') };
+    return { code, ErrnoText(code) + u" ("_s + QLatin1String(call) + QLatin1Char(')') };
 }
 
 QString absoluteClean(const QString &path)
@@ -40,7 +42,7 @@ QString absoluteClean(const QString &path)
 QString parentOf(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+    return slash <= 0 ? u"/"_s : path.left(slash);
 }
 
 // Device of the path or of its nearest existing ancestor.
@@ -102,8 +104,7 @@ Failure makeDir(const QByteArray &path)
         return {};
     if (e == EEXIST)
         return { ENOTDIR,
-            ErrnoText(ENOTDIR) + QStringLiteral(" (") + FileNameFromBytes(path)
-                + QStringLiteral(" is not a folder of this user)") };
+            ErrnoText(ENOTDIR) + u" ("_s + FileNameFromBytes(path) + u" is not a folder of this user)"_s };
     return fail(e, "mkdir");
 }
 
@@ -205,8 +206,8 @@ Failure trashInto(const QString &path, const QString &trashFolder, const QString
     const long nameMax = ::pathconf(infoDir.constData(), _PC_NAME_MAX);
     const qsizetype maxName = qsizetype(nameMax > 0 ? qMin(nameMax, 255L) : 255L) - kInfoSuffix.size();
     const QByteArray info = "[Trash Info]\nPath=" + FileNameToBytes(infoPath).toPercentEncoding("/")
-        + "\nDeletionDate="
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + '\n';
+        + "\nDeletionDate=" + QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_s).toLatin1()
+        + '\n';
     for (int n = 1; n < 100000; ++n) {
         const QByteArray name = slotName(base, n, maxName);
         const QByteArray infoFile = infoDir + '/' + name + kInfoSuffix;
@@ -322,8 +323,8 @@ QString HomeTrashFolder()
 {
     QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
     if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return QDir::cleanPath(dataHome) + QStringLiteral("/Trash");
+        dataHome = QDir::homePath() + u"/.local/share"_s;
+    return QDir::cleanPath(dataHome) + u"/Trash"_s;
 }
 
 QString TopDirTrashFolder(const QString &topDir, QString &errorText, bool create)
@@ -344,8 +345,8 @@ QString TopDirTrashFolder(const QString &topDir, QString &errorText, bool create
     if (::lstat(own.constData(), &st) == 0) {
         if (isOwnPlainDir(own))
             return FileNameFromBytes(own);
-        errorText = ErrnoText(ENOTDIR) + QStringLiteral(" (") + FileNameFromBytes(own)
-            + QStringLiteral(" is not a folder of this user)");
+        errorText
+            = ErrnoText(ENOTDIR) + u" ("_s + FileNameFromBytes(own) + u" is not a folder of this user)"_s;
         return {};
     }
     const QByteArray topOrRoot = top.isEmpty() ? QByteArray("/") : top;
@@ -374,7 +375,7 @@ QString MoveToTrash(const QString &path)
 
 bool xRecycleBinExists(const QString &driveRoot)
 {
-    const QString abs = absoluteClean(driveRoot.isEmpty() ? QStringLiteral("/") : driveRoot);
+    const QString abs = absoluteClean(driveRoot.isEmpty() ? u"/"_s : driveRoot);
     struct stat st;
     if (::stat(FileNameToBytes(abs).constData(), &st) != 0)
         return false;
@@ -415,91 +416,90 @@ QString xGetErrorTextFromSH(qint32 code, bool withCode)
     QString text;
     switch (code) {
     case 0x71:
-        text = QStringLiteral("The source and destination files are the same file.");
+        text = u"The source and destination files are the same file."_s;
         break;
     case 0x72:
-        text = QStringLiteral(
-            "Multiple file paths were specified in the source buffer, but only one destination file path.");
+        text
+            = u"Multiple file paths were specified in the source buffer, but only one destination file path."_s;
         break;
     case 0x73:
-        text = QStringLiteral("Rename operation was specified but the destination path is a different "
-                              "directory. Use the move operation instead.");
+        text = u"Rename operation was specified but the destination path is a different "
+               "directory. Use the move operation instead."_s;
         break;
     case 0x74:
-        text = QStringLiteral("The source is a root directory, which cannot be moved or renamed.");
+        text = u"The source is a root directory, which cannot be moved or renamed."_s;
         break;
     case 0x75:
-        text = QStringLiteral("The operation was cancelled by the user, or silently cancelled if the "
-                              "appropriate flags were supplied to SHFileOperation.");
+        text = u"The operation was cancelled by the user, or silently cancelled if the "
+               "appropriate flags were supplied to SHFileOperation."_s;
         break;
     case 0x76:
-        text = QStringLiteral("The destination is a subtree of the source.");
+        text = u"The destination is a subtree of the source."_s;
         break;
     case 0x78:
-        text = QStringLiteral("Security settings denied access to the source.");
+        text = u"Security settings denied access to the source."_s;
         break;
     case 0x79:
-        text = QStringLiteral("The source or destination path exceeded or would exceed MAX_PATH.");
+        text = u"The source or destination path exceeded or would exceed MAX_PATH."_s;
         break;
     case 0x7A:
-        text = QStringLiteral("The operation involved multiple destination paths, which can fail in the case "
-                              "of a move operation.");
+        text = u"The operation involved multiple destination paths, which can fail in the case "
+               "of a move operation."_s;
         break;
     case 0x7C:
-        text = QStringLiteral("The path in the source or destination or both was invalid.");
+        text = u"The path in the source or destination or both was invalid."_s;
         break;
     case 0x7D:
-        text = QStringLiteral("The source and destination have the same parent folder.");
+        text = u"The source and destination have the same parent folder."_s;
         break;
     case 0x7E:
-        text = QStringLiteral("The destination path is an existing file.");
+        text = u"The destination path is an existing file."_s;
         break;
     case 0x80:
-        text = QStringLiteral("The destination path is an existing folder.");
+        text = u"The destination path is an existing folder."_s;
         break;
     case 0x81:
-        text = QStringLiteral("The name of the file exceeds MAX_PATH.");
+        text = u"The name of the file exceeds MAX_PATH."_s;
         break;
     case 0x82:
-        text = QStringLiteral("The destination is a read-only CD-ROM, possibly unformatted.");
+        text = u"The destination is a read-only CD-ROM, possibly unformatted."_s;
         break;
     case 0x83:
-        text = QStringLiteral("The destination is a read-only DVD, possibly unformatted.");
+        text = u"The destination is a read-only DVD, possibly unformatted."_s;
         break;
     case 0x84:
-        text = QStringLiteral("The destination is a writable CD-ROM, possibly unformatted.");
+        text = u"The destination is a writable CD-ROM, possibly unformatted."_s;
         break;
     case 0x85:
-        text = QStringLiteral(
-            "The file involved in the operation is too large for the destination media or file system.");
+        text = u"The file involved in the operation is too large for the destination media or file system."_s;
         break;
     case 0x86:
-        text = QStringLiteral("The source is a read-only CD-ROM, possibly unformatted.");
+        text = u"The source is a read-only CD-ROM, possibly unformatted."_s;
         break;
     case 0x87:
-        text = QStringLiteral("The source is a read-only DVD, possibly unformatted.");
+        text = u"The source is a read-only DVD, possibly unformatted."_s;
         break;
     case 0x88:
-        text = QStringLiteral("The source is a writable CD-ROM, possibly unformatted.");
+        text = u"The source is a writable CD-ROM, possibly unformatted."_s;
         break;
     case 0xB7:
-        text = QStringLiteral("MAX_PATH was exceeded during the operation.");
+        text = u"MAX_PATH was exceeded during the operation."_s;
         break;
     case 0x402:
-        text = QStringLiteral("An unknown error occurred. This is typically due to an invalid path in the "
-                              "source or destination.");
+        text = u"An unknown error occurred. This is typically due to an invalid path in the "
+               "source or destination."_s;
         break;
     case 0x10000:
-        text = QStringLiteral("An unspecified error occurred on the destination.");
+        text = u"An unspecified error occurred on the destination."_s;
         break;
     case 0x10074:
-        text = QStringLiteral("Destination is a root directory and cannot be renamed.");
+        text = u"Destination is a root directory and cannot be renamed."_s;
         break;
     default:
-        text = QStringLiteral("Unknown error.");
+        text = u"Unknown error."_s;
         break;
     }
-    return withCode ? QString::number(code) + QStringLiteral(" - ") + text : text;
+    return withCode ? QString::number(code) + u" - "_s + text : text;
 }
 
 } // namespace velmor

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -132,9 +134,9 @@ TEST_F(TrashTest, VolumeTrashUsesOwnFolderAndRelativePath)
     const QString top = FileNameFromBytes(tree.createDir("vol"));
     QString error;
     const QString folder = TopDirTrashFolder(top, error);
-    EXPECT_EQ(folder, top + QStringLiteral("/.Trash-") + QString::number(::getuid()));
+    EXPECT_EQ(folder, top + u"/.Trash-"_s + QString::number(::getuid()));
     const QByteArray file = tree.createFile("vol/sub/f.bin", "x");
-    ASSERT_EQ(TrashInto(FileNameFromBytes(file), folder, QStringLiteral("sub/f.bin")), QString());
+    ASSERT_EQ(TrashInto(FileNameFromBytes(file), folder, u"sub/f.bin"_s), QString());
     EXPECT_TRUE(readAll(FileNameToBytes(folder) + "/info/f.bin.trashinfo").contains("\nPath=sub/f.bin\n"));
     EXPECT_FALSE(exists(file));
 
@@ -164,10 +166,10 @@ TEST_F(TrashTest, RecycleBinExistsAndErrorTexts)
 {
     EXPECT_TRUE(xRecycleBinExists(tree.path()));
     EXPECT_EQ(xGetErrorTextFromSH(0x75, true),
-        QStringLiteral("117 - The operation was cancelled by the user, or silently cancelled if the "
-                       "appropriate flags were supplied to SHFileOperation."));
-    EXPECT_EQ(xGetErrorTextFromSH(5, false), QStringLiteral("Unknown error."));
-    EXPECT_EQ(xGetErrorTextFromSH(5, true), QStringLiteral("5 - Unknown error."));
+        u"117 - The operation was cancelled by the user, or silently cancelled if the "
+        "appropriate flags were supplied to SHFileOperation."_s);
+    EXPECT_EQ(xGetErrorTextFromSH(5, false), u"Unknown error."_s);
+    EXPECT_EQ(xGetErrorTextFromSH(5, true), u"5 - Unknown error."_s);
 }
 
 TEST_F(TrashTest, SharesTheTrashWithGio)
@@ -176,9 +178,9 @@ TEST_F(TrashTest, SharesTheTrashWithGio)
     const QByteArray first = tree.createFile("g/same name.txt", "gio");
     QProcess gio;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromUtf8(tree.absolute("share")));
+    env.insert(u"XDG_DATA_HOME"_s, QString::fromUtf8(tree.absolute("share")));
     gio.setProcessEnvironment(env);
-    gio.start(QStringLiteral("gio"), { QStringLiteral("trash"), QString::fromUtf8(first) });
+    gio.start(u"gio"_s, { u"trash"_s, QString::fromUtf8(first) });
     ASSERT_TRUE(gio.waitForFinished(30'000));
     ASSERT_EQ(gio.exitCode(), 0) << gio.readAllStandardError().constData();
 
@@ -340,19 +342,18 @@ TEST_F(TrashTest, LongNamesGetShortSlotsThatGioListsAndRestores)
     // every byte above 127 as "\\xNN", and puts a file back under that escaped name too (its own
     // as well as ours): it restores the ASCII names only.
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromUtf8(tree.absolute("share")));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    env.insert(u"XDG_DATA_HOME"_s, QString::fromUtf8(tree.absolute("share")));
+    env.remove(u"DBUS_SESSION_BUS_ADDRESS"_s);
     const auto gio = [&](const QStringList &args) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.start(QStringLiteral("dbus-run-session"),
-            QStringList { QStringLiteral("--"), QStringLiteral("gio") } + args);
+        p.start(u"dbus-run-session"_s, QStringList { u"--"_s, u"gio"_s } + args);
         EXPECT_TRUE(p.waitForFinished(60'000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
         return p.readAllStandardOutput();
     };
     QHash<QByteArray, QString> uriOf; // by the listed path's bytes
-    for (const QByteArray &line : gio({ QStringLiteral("trash"), QStringLiteral("--list") }).split('\n')) {
+    for (const QByteArray &line : gio({ u"trash"_s, u"--list"_s }).split('\n')) {
         const qsizetype tab = line.indexOf('\t');
         if (tab < 0)
             continue;
@@ -376,7 +377,7 @@ TEST_F(TrashTest, LongNamesGetShortSlotsThatGioListsAndRestores)
             ++left;
             continue;
         }
-        gio({ QStringLiteral("trash"), QStringLiteral("--restore"), uriOf.value(t.path) });
+        gio({ u"trash"_s, u"--restore"_s, uriOf.value(t.path) });
         EXPECT_EQ(readAll(t.path), t.content) << "not restored to its place";
     }
     EXPECT_EQ(names(files).size(), size_t(left));

@@ -6,22 +6,22 @@
 #include <cmath>
 #include <time.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
 QString clockPart(qint64 r)
 {
-    return QString::number(r / 3600) + QLatin1Char(':')
-        + QStringLiteral("%1").arg(r / 60 % 60, 2, 10, QLatin1Char('0')) + QLatin1Char(':')
-        + QStringLiteral("%1").arg(r % 60, 2, 10, QLatin1Char('0'));
+    return QString::number(r / 3600) + QLatin1Char(':') + u"%1"_s.arg(r / 60 % 60, 2, 10, QLatin1Char('0'))
+        + QLatin1Char(':') + u"%1"_s.arg(r % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString upTimeText(const char *procedure, qint64 seconds)
 {
     qint64 days = 0;
-    ErrorTrap trap(
-        QString::fromLatin1(procedure), QStringLiteral("z_System"), { debugRef(seconds), debugRef(days) });
+    ErrorTrap trap(QString::fromLatin1(procedure), u"z_System"_s, { debugRef(seconds), debugRef(days) });
     return trap.run([&] { return FormatTimeSpan(seconds, true); }, QString());
 }
 
@@ -34,14 +34,13 @@ QString FormatTimeSpan(qint64 seconds, bool english)
     const qint64 days = seconds / 86400;
     QString dayPart;
     if (days == 1) {
-        dayPart = english ? QStringLiteral("1 day") : TL(3475, QStringLiteral("1 Tag"));
+        dayPart = english ? u"1 day"_s : TL(3475, u"1 Tag"_s);
     } else if (days > 365) {
-        dayPart = english ? QString::number(days / 365) + QStringLiteral(" year(s) ")
-                + QString::number(days % 365) + QStringLiteral(" day(s)")
-                          : TL(3477, QStringLiteral("%1 Jahr(e) %2 Tag(e)"), days / 365, days % 365);
+        dayPart = english
+            ? QString::number(days / 365) + u" year(s) "_s + QString::number(days % 365) + u" day(s)"_s
+            : TL(3477, u"%1 Jahr(e) %2 Tag(e)"_s, days / 365, days % 365);
     } else {
-        dayPart = english ? QString::number(days) + QStringLiteral(" days")
-                          : TL(3476, QStringLiteral("%1 Tage"), days);
+        dayPart = english ? QString::number(days) + u" days"_s : TL(3476, u"%1 Tage"_s, days);
     }
     return dayPart + QLatin1Char(' ') + clockPart(seconds - days * 86400);
 }
@@ -67,8 +66,8 @@ QString GetSystemUpTime64()
 QString GetDateFromDiff(double date1, double date2)
 {
     qint64 seconds = 0;
-    ErrorTrap trap(QStringLiteral("GetDateFromDiff"), QStringLiteral("z_System"),
-        { debugRef(date1), debugRef(date2), debugRef(seconds) });
+    ErrorTrap trap(
+        u"GetDateFromDiff"_s, u"z_System"_s, { debugRef(date1), debugRef(date2), debugRef(seconds) });
     return trap.run(
         [&] {
             // Each date counts in whole seconds first, as a date difference in seconds does.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(UpTime, SpansInBothWordings)
@@ -34,10 +36,9 @@ TEST(UpTime, DateDifferenceInEitherOrder)
 {
     const double start = 45000.25;
     const double end = start + 90061.0 / 86400.0;
-    EXPECT_EQ(GetDateFromDiff(start, end), QStringLiteral("1 Tag 1:01:01"));
-    EXPECT_EQ(GetDateFromDiff(end, start), QStringLiteral("1 Tag 1:01:01"));
+    EXPECT_EQ(GetDateFromDiff(start, end), u"1 Tag 1:01:01"_s);
+    EXPECT_EQ(GetDateFromDiff(end, start), u"1 Tag 1:01:01"_s);
     // A 32-bit tick count above 2^31 ms still counts forward.
-    EXPECT_EQ(
-        FormatTimeSpan(qint64(quint32(2'200'000'000u) / 1000u), true), QStringLiteral("25 days 11:06:40"));
+    EXPECT_EQ(FormatTimeSpan(qint64(quint32(2'200'000'000u) / 1000u), true), u"25 days 11:06:40"_s);
     EXPECT_FALSE(GetSystemUpTime64().isEmpty());
 }

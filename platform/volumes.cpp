@@ -16,6 +16,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -72,42 +74,41 @@ bool isUnderOrEqual(const QString &path, const QString &folder)
 bool isKernelView(const MountEntry &m)
 {
     static const QStringList pseudo = {
-        QStringLiteral("proc"),
-        QStringLiteral("sysfs"),
-        QStringLiteral("cgroup"),
-        QStringLiteral("cgroup2"),
-        QStringLiteral("devpts"),
-        QStringLiteral("devtmpfs"),
-        QStringLiteral("mqueue"),
-        QStringLiteral("debugfs"),
-        QStringLiteral("tracefs"),
-        QStringLiteral("securityfs"),
-        QStringLiteral("pstore"),
-        QStringLiteral("bpf"),
-        QStringLiteral("configfs"),
-        QStringLiteral("fusectl"),
-        QStringLiteral("hugetlbfs"),
-        QStringLiteral("autofs"),
-        QStringLiteral("binfmt_misc"),
-        QStringLiteral("efivarfs"),
-        QStringLiteral("nsfs"),
-        QStringLiteral("rpc_pipefs"),
-        QStringLiteral("fuse.gvfsd-fuse"),
-        QStringLiteral("fuse.portal"),
+        u"proc"_s,
+        u"sysfs"_s,
+        u"cgroup"_s,
+        u"cgroup2"_s,
+        u"devpts"_s,
+        u"devtmpfs"_s,
+        u"mqueue"_s,
+        u"debugfs"_s,
+        u"tracefs"_s,
+        u"securityfs"_s,
+        u"pstore"_s,
+        u"bpf"_s,
+        u"configfs"_s,
+        u"fusectl"_s,
+        u"hugetlbfs"_s,
+        u"autofs"_s,
+        u"binfmt_misc"_s,
+        u"efivarfs"_s,
+        u"nsfs"_s,
+        u"rpc_pipefs"_s,
+        u"fuse.gvfsd-fuse"_s,
+        u"fuse.portal"_s,
     };
     if (pseudo.contains(m.fsType))
         return true;
     for (const char *system : { "/proc", "/sys", "/dev" })
         if (isUnderOrEqual(m.mountPoint, QLatin1String(system)))
             return true;
-    return isUnderOrEqual(m.mountPoint, QStringLiteral("/run"))
-        && !isUnderOrEqual(m.mountPoint, QStringLiteral("/run/media"));
+    return isUnderOrEqual(m.mountPoint, u"/run"_s) && !isUnderOrEqual(m.mountPoint, u"/run/media"_s);
 }
 
 QString cleanAbsolute(const QString &path)
 {
     if (path.isEmpty())
-        return QStringLiteral("/");
+        return u"/"_s;
     return QDir::cleanPath(QDir::isAbsolutePath(path) ? path : JoinPath(QDir::currentPath(), path));
 }
 
@@ -122,20 +123,20 @@ QByteArray readSmallFile(const QString &path)
 bool IsNetworkFsType(const QString &fsType)
 {
     static const QStringList network = {
-        QStringLiteral("nfs"),
-        QStringLiteral("nfs4"),
-        QStringLiteral("cifs"),
-        QStringLiteral("smb3"),
-        QStringLiteral("smbfs"),
-        QStringLiteral("fuse.sshfs"),
-        QStringLiteral("afs"),
-        QStringLiteral("ncpfs"),
-        QStringLiteral("9p"),
-        QStringLiteral("ceph"),
-        QStringLiteral("glusterfs"),
-        QStringLiteral("fuse.glusterfs"),
-        QStringLiteral("davfs"),
-        QStringLiteral("fuse.rclone"),
+        u"nfs"_s,
+        u"nfs4"_s,
+        u"cifs"_s,
+        u"smb3"_s,
+        u"smbfs"_s,
+        u"fuse.sshfs"_s,
+        u"afs"_s,
+        u"ncpfs"_s,
+        u"9p"_s,
+        u"ceph"_s,
+        u"glusterfs"_s,
+        u"fuse.glusterfs"_s,
+        u"davfs"_s,
+        u"fuse.rclone"_s,
     };
     return network.contains(fsType);
 }
@@ -171,7 +172,7 @@ QList<MountEntry> ParseMountInfo(const QByteArray &text)
 
 QList<MountEntry> ReadMountInfo()
 {
-    QFile f(QStringLiteral("/proc/self/mountinfo"));
+    QFile f(u"/proc/self/mountinfo"_s);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return ParseMountInfo(f.readAll());
@@ -201,14 +202,14 @@ qint32 DriveTypeOfMount(const MountEntry &mount, const QString &sysRoot)
     if (t == QLatin1String("tmpfs") || t == QLatin1String("ramfs"))
         return DRIVE_RAMDISK;
     if (major(mount.device) != 0) {
-        const QString node = QFileInfo(
-            sysRoot + QStringLiteral("/dev/block/%1:%2").arg(major(mount.device)).arg(minor(mount.device)))
-                                 .canonicalFilePath();
+        const QString node
+            = QFileInfo(sysRoot + u"/dev/block/%1:%2"_s.arg(major(mount.device)).arg(minor(mount.device)))
+                  .canonicalFilePath();
         if (!node.isEmpty()) {
             // A partition has no removable flag of its own; its disk has.
-            QByteArray flag = readSmallFile(node + QStringLiteral("/removable"));
+            QByteArray flag = readSmallFile(node + u"/removable"_s);
             if (flag.isEmpty())
-                flag = readSmallFile(node + QStringLiteral("/../removable"));
+                flag = readSmallFile(node + u"/../removable"_s);
             if (flag.trimmed() == "1")
                 return DRIVE_REMOVABLE;
         }
@@ -232,17 +233,17 @@ QString xGetDriveTypeString(const QString &drive, qint32 &driveType)
     driveType = GetDriveTypeOfPath(drive);
     switch (driveType) {
     case DRIVE_REMOVABLE:
-        return TL(3509, QStringLiteral("Wechseldatenträger"));
+        return TL(3509, u"Wechseldatenträger"_s);
     case DRIVE_FIXED:
-        return TL(3506, QStringLiteral("Lokaler Datenträger"));
+        return TL(3506, u"Lokaler Datenträger"_s);
     case DRIVE_REMOTE:
-        return TL(3508, QStringLiteral("Netzlaufwerk"));
+        return TL(3508, u"Netzlaufwerk"_s);
     case DRIVE_CDROM:
-        return QStringLiteral("CD/DVD");
+        return u"CD/DVD"_s;
     case DRIVE_RAMDISK:
-        return TL(3507, QStringLiteral("RAM-Disk"));
+        return TL(3507, u"RAM-Disk"_s);
     default:
-        return QStringLiteral("?");
+        return u"?"_s;
     }
 }
 
@@ -320,7 +321,7 @@ QString AllDriveStringOf(const QList<MountEntry> &mounts, bool lettersOnly)
     for (const MountEntry &m : mounts)
         if (!isKernelView(m) && !points.contains(m.mountPoint))
             points.append(m.mountPoint);
-    return points.join(lettersOnly ? QString() : QStringLiteral(" "));
+    return points.join(lettersOnly ? QString() : u" "_s);
 }
 
 QString GetAllDriveString(bool lettersOnly)
@@ -340,7 +341,7 @@ QString xGetJunctionPath(const QString &path, quint32 tag, QString &errorText)
     for (;;) {
         const ssize_t n = ::readlink(FileNameToBytes(p).constData(), buffer.data(), size_t(buffer.size()));
         if (n < 0) {
-            errorText = ErrnoText(errno) + QStringLiteral(" (readlink)");
+            errorText = ErrnoText(errno) + u" (readlink)"_s;
             return {};
         }
         if (n < buffer.size())
@@ -389,8 +390,7 @@ void AppendShares(const QList<MountEntry> &mounts, FolderChoiceTable &table, qin
 {
     for (const MountEntry &m : mounts)
         if (IsNetworkFsType(m.fsType) && !m.mountPoint.isEmpty())
-            AppendFolderChoice(
-                table, count, QString(), TL(5590, QStringLiteral("Freigabe '%1'"), m.source), m.mountPoint);
+            AppendFolderChoice(table, count, QString(), TL(5590, u"Freigabe '%1'"_s, m.source), m.mountPoint);
 }
 
 void GetAdminShares(FolderChoiceTable &table, qint32 &count)

@@ -10,6 +10,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // One line of /proc/self/mountinfo.
 struct MountEntry
 {
@@ -45,7 +47,7 @@ enum DriveType : qint32 {
 
 // The drive type of a mount by its file-system type; removable block devices are
 // found through sysRoot/dev/block/MAJOR:MINOR/removable (of the device or its disk).
-qint32 DriveTypeOfMount(const MountEntry &mount, const QString &sysRoot = QStringLiteral("/sys"));
+qint32 DriveTypeOfMount(const MountEntry &mount, const QString &sysRoot = u"/sys"_s);
 // The drive type of the volume that holds the path: 1 when the path does not exist.
 qint32 GetDriveTypeOfPath(const QString &path);
 
@@ -55,10 +57,9 @@ QString xGetDriveTypeString(const QString &drive, qint32 &driveType);
 // its device; "" for network volumes (no error text) and volumes without a label.
 // fileSystemFlags: case-sensitive search 1 and case-preserved names 2 always, read-only volume 0x80000.
 QString xGetDriveLabelW(const QString &drive, QString &errorText, qint32 &fileSystemFlags,
-    const QString &labelDir = QStringLiteral("/dev/disk/by-label"));
+    const QString &labelDir = u"/dev/disk/by-label"_s);
 // The label of a mount: the name of the link in labelDir that points at its source device.
-QString DriveLabelOfMount(
-    const MountEntry &mount, const QString &labelDir = QStringLiteral("/dev/disk/by-label"));
+QString DriveLabelOfMount(const MountEntry &mount, const QString &labelDir = u"/dev/disk/by-label"_s);
 // The serial of the volume that holds the path (one per device in the process,
 // stable across boots), as a signed 32-bit number; 0 when it cannot be read.
 qint32 xGetVolumeSerialNumber(const QString &path);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -30,11 +32,11 @@ TEST(Volumes, ParsesMountInfoAndFindsMountOfPath)
 {
     const QList<MountEntry> mounts = ParseMountInfo(kMountInfo);
     ASSERT_EQ(mounts.size(), 9);
-    EXPECT_EQ(mounts[2].mountPoint, QStringLiteral("/media/usb stick"));
+    EXPECT_EQ(mounts[2].mountPoint, u"/media/usb stick"_s);
     EXPECT_EQ(mounts[2].device, makedev(8, 17));
-    EXPECT_EQ(mounts[2].fsType, QStringLiteral("vfat"));
-    EXPECT_EQ(mounts[4].root, QStringLiteral("/export"));
-    EXPECT_EQ(mounts[4].source, QStringLiteral("host:/export"));
+    EXPECT_EQ(mounts[2].fsType, u"vfat"_s);
+    EXPECT_EQ(mounts[4].root, u"/export"_s);
+    EXPECT_EQ(mounts[4].source, u"host:/export"_s);
 
     const struct
     {
@@ -77,7 +79,7 @@ TEST(Volumes, DriveTypesFromFileSystemAndRemovableFlag)
         EXPECT_EQ(DriveTypeOfMount(mounts[i], sys.path()), expected[i]) << mounts[i].mountPoint.toStdString();
 
     qint32 type = -1;
-    EXPECT_EQ(xGetDriveTypeString(QStringLiteral("/no/such/folder"), type), QStringLiteral("?"));
+    EXPECT_EQ(xGetDriveTypeString(u"/no/such/folder"_s, type), u"?"_s);
     EXPECT_EQ(type, DRIVE_NO_ROOT_DIR);
 }
 
@@ -85,16 +87,16 @@ TEST(Volumes, DriveListSharesAndLabels)
 {
     const QList<MountEntry> mounts = ParseMountInfo(kMountInfo);
     EXPECT_EQ(AllDriveStringOf(mounts, false),
-        QStringLiteral("/ /media/usb stick /mnt/share /mnt/nfs /media/cd /tmp /home/u/remote"));
+        u"/ /media/usb stick /mnt/share /mnt/nfs /media/cd /tmp /home/u/remote"_s);
 
     FolderChoiceTable table(1);
     qint32 count = 1;
     AppendShares(mounts, table, count);
     ASSERT_EQ(count, 4);
     ASSERT_EQ(table.size(), 4);
-    EXPECT_EQ(table[1][2], QStringLiteral("Freigabe '//server/films'"));
-    EXPECT_EQ(table[1][3], QStringLiteral("/mnt/share"));
-    EXPECT_EQ(table[3][3], QStringLiteral("/home/u/remote"));
+    EXPECT_EQ(table[1][2], u"Freigabe '//server/films'"_s);
+    EXPECT_EQ(table[1][3], u"/mnt/share"_s);
+    EXPECT_EQ(table[3][3], u"/home/u/remote"_s);
     EXPECT_TRUE(table[1][1].isEmpty());
 
     test::TempTree dev;
@@ -104,8 +106,8 @@ TEST(Volumes, DriveListSharesAndLabels)
     ASSERT_EQ(::symlink(dev.absolute("nothing").constData(), dev.absolute("by-label/Other").constData()), 0);
     MountEntry usb = mounts[2];
     usb.source = FileNameFromBytes(node);
-    EXPECT_EQ(DriveLabelOfMount(usb, FileNameFromBytes(dev.absolute("by-label"))), QStringLiteral("My Disk"));
-    usb.source = QStringLiteral("/dev/none");
+    EXPECT_EQ(DriveLabelOfMount(usb, FileNameFromBytes(dev.absolute("by-label"))), u"My Disk"_s);
+    usb.source = u"/dev/none"_s;
     EXPECT_EQ(DriveLabelOfMount(usb, FileNameFromBytes(dev.absolute("by-label"))), QString());
 }
 
@@ -117,8 +119,7 @@ TEST(Volumes, LinkTargetsAsStored)
     ASSERT_EQ(::symlink(tree.absolute("missing").constData(), tree.absolute("dangling").constData()), 0);
     const QString rel = FileNameFromBytes(tree.absolute("rel"));
     QString error;
-    EXPECT_EQ(
-        xGetJunctionPath(rel + QLatin1Char('/'), IO_REPARSE_TAG_SYMLINK, error), QStringLiteral("real"));
+    EXPECT_EQ(xGetJunctionPath(rel + QLatin1Char('/'), IO_REPARSE_TAG_SYMLINK, error), u"real"_s);
     EXPECT_EQ(xGetJunctionPath(rel, 0x80000017u, error), QString());
     EXPECT_TRUE(error.isEmpty());
     EXPECT_EQ(
@@ -128,9 +129,9 @@ TEST(Volumes, LinkTargetsAsStored)
 
     const QString real = FileNameFromBytes(tree.absolute("real"));
     EXPECT_EQ(xGetPathFromJunction(real), real);
-    EXPECT_EQ(xGetPathFromJunction(QStringLiteral("/")), QStringLiteral("/"));
-    EXPECT_EQ(xGetPathFromJunction(real + QStringLiteral("/missing")), real + QStringLiteral("/missing"));
-    EXPECT_EQ(xGetPathFromJunction(rel), QStringLiteral("real"));
+    EXPECT_EQ(xGetPathFromJunction(u"/"_s), u"/"_s);
+    EXPECT_EQ(xGetPathFromJunction(real + u"/missing"_s), real + u"/missing"_s);
+    EXPECT_EQ(xGetPathFromJunction(rel), u"real"_s);
     // A link whose folder can be listed gives ""; a dangling one its target.
     EXPECT_EQ(xGetPathFromJunctionIfNotAccessible(rel), QString());
     EXPECT_EQ(xGetPathFromJunctionIfNotAccessible(FileNameFromBytes(tree.absolute("dangling"))),
@@ -144,12 +145,12 @@ TEST(Volumes, SerialAndSizesOfThisVolume)
     const qint32 serial = xGetVolumeSerialNumber(tree.path());
     EXPECT_NE(serial, 0);
     EXPECT_EQ(xGetVolumeSerialNumber(FileNameFromBytes(file)), serial);
-    EXPECT_EQ(xGetVolumeSerialNumber(tree.path() + QStringLiteral("/missing")), 0);
+    EXPECT_EQ(xGetVolumeSerialNumber(tree.path() + u"/missing"_s), 0);
     qint64 total = 0, free = 0, available = 0;
     QString error;
     ASSERT_TRUE(GetVolumeSizes(tree.path(), total, free, available, error));
     EXPECT_GE(total, free);
     EXPECT_GE(free, available);
-    EXPECT_FALSE(GetVolumeSizes(tree.path() + QStringLiteral("/missing"), total, free, available, error));
+    EXPECT_FALSE(GetVolumeSizes(tree.path() + u"/missing"_s, total, free, available, error));
     EXPECT_TRUE(error.startsWith(QLatin1String("#2 - ")));
 }

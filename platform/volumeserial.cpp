@@ -13,6 +13,8 @@
 #include <cstring>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -34,7 +36,7 @@ Registry &registry()
 // field 5 the mount point with octal escapes), or empty.
 QByteArray mountPointOf(dev_t device)
 {
-    QFile file(QStringLiteral("/proc/self/mountinfo"));
+    QFile file(u"/proc/self/mountinfo"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));

@@ -11,6 +11,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 bool ComponentModuleThere(const QString &folder, const char *file)
@@ -22,7 +24,7 @@ const void *LoadComponentModule(const QString &folder, const char *file, const c
 {
     const QString path = QDir(folder).filePath(QString::fromLatin1(file));
     if (!QFileInfo(path).isFile()) {
-        error = QStringLiteral("%1: not found").arg(path);
+        error = u"%1: not found"_s.arg(path);
         return nullptr;
     }
     // The library object may go; the library stays loaded (no unload()).
@@ -34,12 +36,12 @@ const void *LoadComponentModule(const QString &folder, const char *file, const c
     using Entry = const void *(*)();
     const auto give = reinterpret_cast<Entry>(library.resolve(entry));
     if (!give) {
-        error = QStringLiteral("%1: no entry point %2").arg(path, QString::fromLatin1(entry));
+        error = u"%1: no entry point %2"_s.arg(path, QString::fromLatin1(entry));
         return nullptr;
     }
     const void *component = give();
     if (!component)
-        error = QStringLiteral("%1: %2 gave nothing").arg(path, QString::fromLatin1(entry));
+        error = u"%1: %2 gave nothing"_s.arg(path, QString::fromLatin1(entry));
     return component;
 }
 
@@ -48,9 +50,8 @@ bool SystemLibraryThere(const char *soname)
     QStringList folders;
     for (const QString &f : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts))
         folders << f;
-    folders << QStringLiteral("/usr/lib/x86_64-linux-gnu") << QStringLiteral("/lib/x86_64-linux-gnu")
-            << QStringLiteral("/usr/lib/aarch64-linux-gnu") << QStringLiteral("/usr/local/lib")
-            << QStringLiteral("/usr/lib64") << QStringLiteral("/usr/lib") << QStringLiteral("/lib");
+    folders << u"/usr/lib/x86_64-linux-gnu"_s << u"/lib/x86_64-linux-gnu"_s << u"/usr/lib/aarch64-linux-gnu"_s
+            << u"/usr/local/lib"_s << u"/usr/lib64"_s << u"/usr/lib"_s << u"/lib"_s;
     for (const QString &f : std::as_const(folders)) {
         const QByteArray path = QFile::encodeName(f + u'/' + QString::fromLatin1(soname));
         if (access(path.constData(), R_OK) == 0)
@@ -77,8 +78,8 @@ std::unique_ptr<SoundPlayback> SoundPlaybackFromModule(const QString &folder)
         component = static_cast<const QtPlayerComponent *>(
             LoadComponentModule(folder, kQtPlayerModule, kQtPlayerEntry, error));
         if (!component)
-            qCWarning(lcPreview).noquote() << QStringLiteral("The sound component %1 cannot be loaded: %2")
-                                                  .arg(QString::fromLatin1(kQtPlayerModule), error);
+            qCWarning(lcPreview).noquote() << u"The sound component %1 cannot be loaded: %2"_s.arg(
+                QString::fromLatin1(kQtPlayerModule), error);
     }
     if (!component || !component->createSound)
         return nullptr;

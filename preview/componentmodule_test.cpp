@@ -15,11 +15,13 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
 
-const QString kMissingPlayer = QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.");
+const QString kMissingPlayer = u"INFO: Der Windows Media Player konnte nicht gefunden werden."_s;
 
 // A folder holding the player module as the case has it.
 enum class Module { Absent, NotALibrary, NoEntry, Built };
@@ -102,12 +104,12 @@ TEST(ComponentModules, AModuleThatDoesNotLoadIsAMissingComponent)
         EXPECT_EQ(w->MPlayerOK == 2, c.there && backEnd);
         IPreviewPlayer &player = w->wmpPlayer();
         const LoggedWarnings warnings("velmor.", LoggedWarnings::Match::Prefix);
-        player.load(dir.filePath(QStringLiteral("none.wav"))); // the first file makes the player
+        player.load(dir.filePath(u"none.wav"_s)); // the first file makes the player
         const bool made = player.widget() != nullptr;
         // A module that was tried and did not load is said once, with the reason.
         const QStringList expected = c.there && backEnd && !c.loads
-            ? QStringList { QStringLiteral("velmor.preview: The preview component ")
-                  + QString::fromLatin1(kQtPlayerModule) + QStringLiteral(" cannot be loaded: ") }
+            ? QStringList { u"velmor.preview: The preview component "_s + QString::fromLatin1(kQtPlayerModule)
+                  + u" cannot be loaded: "_s }
             : QStringList {};
         ASSERT_EQ(warnings.lines().size(), expected.size()) << warnings.lines().join(u'\n').toStdString();
         for (qsizetype i = 0; i < expected.size(); ++i) {
@@ -118,7 +120,7 @@ TEST(ComponentModules, AModuleThatDoesNotLoadIsAMissingComponent)
         EXPECT_EQ(made, c.loads && backEnd);
         const bool missing = host.log.contains(kMissingPlayer);
         EXPECT_EQ(missing, !(c.loads && backEnd)) << host.log.join(u'\n').toStdString();
-        EXPECT_EQ(host.commands.contains(QStringLiteral("403 0")), missing);
+        EXPECT_EQ(host.commands.contains(u"403 0"_s), missing);
         EXPECT_EQ(host.log.count(kMissingPlayer), missing ? 1 : 0);
     }
 }
@@ -135,7 +137,7 @@ TEST(ComponentModules, TheBuiltModulesGiveTheirComponents)
     QString error;
     EXPECT_EQ(
         LoadComponentModule(QStringLiteral(VELMOR_MODULE_DIR), kWebModule, kQtPlayerEntry, error), nullptr);
-    EXPECT_TRUE(error.contains(QStringLiteral("no entry point"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"no entry point"_s)) << error.toStdString();
 }
 
 TEST(ComponentModules, TheSoundComesFromThePlayerModuleOnly)
@@ -154,21 +156,21 @@ TEST(ComponentModules, TheSoundComesFromThePlayerModuleOnly)
             const QStringList seen = warnings.lines();
             ASSERT_EQ(seen.size(), module == Module::Built ? 0 : 1) << seen.join(u'\n').toStdString();
             for (const QString &line : seen)
-                EXPECT_TRUE(line.startsWith(QStringLiteral("velmor.preview: The sound component ")
-                    + QString::fromLatin1(kQtPlayerModule) + QStringLiteral(" cannot be loaded: ")))
+                EXPECT_TRUE(line.startsWith(u"velmor.preview: The sound component "_s
+                    + QString::fromLatin1(kQtPlayerModule) + u" cannot be loaded: "_s))
                     << line.toStdString();
         }
         EXPECT_EQ(sound != nullptr, module == Module::Built);
         if (!sound || !QtMultimediaBackendThere())
             continue;
-        const QString wav = dir.filePath(QStringLiteral("ding.wav"));
+        const QString wav = dir.filePath(u"ding.wav"_s);
         writeWav(wav);
         QString error;
         qint32 number = -1;
         EXPECT_TRUE(sound->load(wav, 3000, error, number)) << error.toStdString();
         sound->stop();
         // What is no sound is refused with the player's error number.
-        const QString text = dir.filePath(QStringLiteral("text.wav"));
+        const QString text = dir.filePath(u"text.wav"_s);
         QFile f(text);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("not a sound at all");

@@ -3,6 +3,8 @@
 #include "platform/inifile.h"
 #include "platform/pathhelpers.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -86,7 +88,7 @@ void ExtensionListBox::removeItem(int index)
 
 QString PreviewExtensionList(const ExtensionListBox &box, bool everyItemCounts)
 {
-    QString text = QStringLiteral("/");
+    QString text = u"/"_s;
     for (const ExtensionItem &item : box.items()) {
         if (everyItemCounts || item.ticked)
             text += item.text.toLower() + u'/';
@@ -166,7 +168,7 @@ void PreviewExtensionLists::Init_Dateivorschau(
                  PreviewList::Text, PreviewList::VLC })
             box(l).rightToLeft = true;
     }
-    const QString section = QStringLiteral("Start");
+    const QString section = u"Start"_s;
     for (const StartFlag &flag : kStartFlags) {
         const QString key = QString::fromLatin1(flag.key);
         const QString pending = QString::fromLatin1(flag.pending);
@@ -250,7 +252,7 @@ QString PreviewExtensionTexts::extensionKey(const QString &path)
 int PreviewExtensionTexts::modeForKey(const QString &key) const
 {
     const QString k = key.toLower();
-    if (k == QStringLiteral("//"))
+    if (k == u"//"_s)
         return 0;
     if (m_ExtBrowser.contains(k))
         return 2;

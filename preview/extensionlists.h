@@ -8,6 +8,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The five extension lists that choose a file's viewer, in the order of the
 // main window's tables.
 enum class PreviewList { Text = 0, Browser = 1, Pictures = 2, WMP = 3, VLC = 4 };
@@ -111,11 +113,11 @@ bool ApplyViewerListCommand(PreviewExtensionLists &lists, int command, const QSt
 // The five texts the preview window looks files up in (Init_File_Preview_Endungen).
 struct PreviewExtensionTexts
 {
-    QString m_ExtText = QStringLiteral("/");
-    QString m_ExtBrowser = QStringLiteral("/");
-    QString m_ExtPictures = QStringLiteral("/");
-    QString m_ExtWMP = QStringLiteral("/");
-    QString m_ExtVLC = QStringLiteral("/");
+    QString m_ExtText = u"/"_s;
+    QString m_ExtBrowser = u"/"_s;
+    QString m_ExtPictures = u"/"_s;
+    QString m_ExtWMP = u"/"_s;
+    QString m_ExtVLC = u"/"_s;
 
     void rebuild(const PreviewExtensionLists &lists);
     // "/" + lower-case extension + "/"; "//" without a dot.

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -35,16 +37,14 @@ void add(PreviewExtensionLists &l, PreviewList list, const char *text, bool tick
 struct ConfigFile
 {
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("config4.ini"));
+    QString path = dir.filePath(u"config4.ini"_s);
     QString flag(const char *key) const
     {
-        return ProfileGetItemWide(
-            QStringLiteral("Start"), QString::fromLatin1(key), QStringLiteral("?"), path);
+        return ProfileGetItemWide(u"Start"_s, QString::fromLatin1(key), u"?"_s, path);
     }
     void set(const char *key, const char *value)
     {
-        ProfileWriteItemWide(
-            QStringLiteral("Start"), QString::fromLatin1(key), QString::fromLatin1(value), path);
+        ProfileWriteItemWide(u"Start"_s, QString::fromLatin1(key), QString::fromLatin1(value), path);
     }
 };
 
@@ -65,14 +65,14 @@ TEST(ExtensionLists, DefaultsHoldEachEntryOnceWithTheListedCounts)
 
 TEST(ExtensionLists, ListBoxSortsCaseBlindAndKeepsTheSelectedItem)
 {
-    ExtensionListBox b(QStringLiteral("lstTextansicht"));
-    EXPECT_EQ(b.addItem(QStringLiteral("txt")), 0);
-    EXPECT_EQ(b.addItem(QStringLiteral("LOG")), 0);
+    ExtensionListBox b(u"lstTextansicht"_s);
+    EXPECT_EQ(b.addItem(u"txt"_s), 0);
+    EXPECT_EQ(b.addItem(u"LOG"_s), 0);
     b.listIndex = 1; // txt
-    EXPECT_EQ(b.addItem(QStringLiteral("ini")), 0);
-    EXPECT_EQ(b.addItem(QStringLiteral("Zip")), 3);
-    EXPECT_EQ(b.itemText(1), QStringLiteral("LOG"));
-    EXPECT_EQ(b.itemText(b.listIndex), QStringLiteral("txt"));
+    EXPECT_EQ(b.addItem(u"ini"_s), 0);
+    EXPECT_EQ(b.addItem(u"Zip"_s), 3);
+    EXPECT_EQ(b.itemText(1), u"LOG"_s);
+    EXPECT_EQ(b.itemText(b.listIndex), u"txt"_s);
 }
 
 TEST(ExtensionLists, FirstStartFillsAllListsAndMarksTheFlagsDone)
@@ -82,9 +82,9 @@ TEST(ExtensionLists, FirstStartFillsAllListsAndMarksTheFlagsDone)
     int filterCalls = 0;
     l.Init_Dateivorschau(cfg.path, 0, { [&] { ++filterCalls; } });
     EXPECT_EQ(filterCalls, 1);
-    EXPECT_EQ(cfg.flag("FirstPIC"), QStringLiteral("1"));
+    EXPECT_EQ(cfg.flag("FirstPIC"), u"1"_s);
     for (const char *k : { "Update15", "First", "FirstWMP", "FirstVLC" })
-        EXPECT_EQ(cfg.flag(k), QStringLiteral("0")) << k;
+        EXPECT_EQ(cfg.flag(k), u"0"_s) << k;
 
     for (const char *ext : { "bmp", "dib", "emf", "gif", "ico", "jpeg", "jpg", "png", "wmf" }) {
         EXPECT_FALSE(tickOf(l, PreviewList::Pictures, ext)) << ext;
@@ -126,7 +126,7 @@ TEST(ExtensionLists, StartFlagsUseTheirOwnPendingValues)
     l.Init_Dateivorschau(cfg.path, 0);
     EXPECT_EQ(l.box(PreviewList::Pictures).count(), 52);
     EXPECT_EQ(l.box(PreviewList::Text).count(), 0);
-    EXPECT_EQ(cfg.flag("FirstPIC"), QStringLiteral("1"));
+    EXPECT_EQ(cfg.flag("FirstPIC"), u"1"_s);
 }
 
 TEST(ExtensionLists, AddingTicksAcrossListsInVisitOrder)
@@ -134,9 +134,9 @@ TEST(ExtensionLists, AddingTicksAcrossListsInVisitOrder)
     PreviewExtensionLists l;
     add(l, PreviewList::WMP, "mp3", true);
     add(l, PreviewList::VLC, "mp3", false);
-    QString txt = QStringLiteral(" Mp3 ");
+    QString txt = u" Mp3 "_s;
     EXPECT_FALSE(l.TextendungHinzufuegen(txt, PreviewList::VLC, true));
-    EXPECT_EQ(txt, QStringLiteral("Mp3"));
+    EXPECT_EQ(txt, u"Mp3"_s);
     EXPECT_FALSE(tickOf(l, PreviewList::WMP, "mp3"));
     EXPECT_TRUE(tickOf(l, PreviewList::VLC, "mp3"));
     EXPECT_EQ(l.box(PreviewList::VLC).count(), 1);
@@ -144,19 +144,19 @@ TEST(ExtensionLists, AddingTicksAcrossListsInVisitOrder)
     // Found in the target first: later lists keep their tick.
     add(l, PreviewList::Text, "txt", false);
     add(l, PreviewList::Browser, "txt", true);
-    txt = QStringLiteral("txt");
+    txt = u"txt"_s;
     EXPECT_FALSE(l.TextendungHinzufuegen(txt, PreviewList::Text, true));
     EXPECT_TRUE(tickOf(l, PreviewList::Text, "txt"));
     EXPECT_TRUE(tickOf(l, PreviewList::Browser, "txt"));
 
-    txt = QStringLiteral("xyz");
+    txt = u"xyz"_s;
     EXPECT_FALSE(l.TextendungHinzufuegen(txt, PreviewList::Text, false));
     EXPECT_EQ(indexOf(l.box(PreviewList::Text), txt), -1);
 
-    txt = QStringLiteral("PNG");
+    txt = u"PNG"_s;
     EXPECT_TRUE(l.TextendungHinzufuegen(txt, PreviewList::Text, true));
     EXPECT_TRUE(tickOf(l, PreviewList::Text, "PNG"));
-    EXPECT_TRUE(l.previewText(PreviewList::Text).contains(QStringLiteral("/png/")));
+    EXPECT_TRUE(l.previewText(PreviewList::Text).contains(u"/png/"_s));
 }
 
 TEST(ExtensionLists, CheckUnticksEveryOtherListOnly)
@@ -167,7 +167,7 @@ TEST(ExtensionLists, CheckUnticksEveryOtherListOnly)
     add(l, PreviewList::Pictures, "x", true);
     add(l, PreviewList::Pictures, "JPG", true);
     add(l, PreviewList::VLC, "jpg", false);
-    l.DateiEndungenPruefen(QStringLiteral("Jpg"), PreviewList::VLC);
+    l.DateiEndungenPruefen(u"Jpg"_s, PreviewList::VLC);
     EXPECT_FALSE(tickOf(l, PreviewList::Text, "jpg"));
     EXPECT_FALSE(tickOf(l, PreviewList::Browser, "jpg"));
     EXPECT_FALSE(tickOf(l, PreviewList::Pictures, "JPG"));
@@ -184,9 +184,9 @@ TEST(ExtensionLists, PreviewTextsAndModeByExtension)
     add(l, PreviewList::Text, ".cfg", true);
     add(l, PreviewList::Browser, "txt", true);
     add(l, PreviewList::VLC, "mkv", false);
-    EXPECT_EQ(l.previewText(PreviewList::Text), QStringLiteral("/.cfg/log/txt/"));
-    EXPECT_EQ(l.previewText(PreviewList::WMP), QStringLiteral("/"));
-    EXPECT_EQ(l.previewText(PreviewList::VLC), QStringLiteral("/mkv/"));
+    EXPECT_EQ(l.previewText(PreviewList::Text), u"/.cfg/log/txt/"_s);
+    EXPECT_EQ(l.previewText(PreviewList::WMP), u"/"_s);
+    EXPECT_EQ(l.previewText(PreviewList::VLC), u"/mkv/"_s);
 
     PreviewExtensionTexts t;
     t.rebuild(l);
@@ -204,7 +204,7 @@ TEST(ExtensionLists, PreviewTextsAndModeByExtension)
         const QString key = PreviewExtensionTexts::extensionKey(QString::fromUtf8(path));
         EXPECT_EQ(t.modeForKey(key), mode) << path;
     }
-    EXPECT_EQ(PreviewExtensionTexts::extensionKey(QStringLiteral("/d/noext")), QStringLiteral("//"));
+    EXPECT_EQ(PreviewExtensionTexts::extensionKey(u"/d/noext"_s), u"//"_s);
 }
 
 TEST(ExtensionLists, ViewerListCommandsOfTheResultWindow)
@@ -215,28 +215,28 @@ TEST(ExtensionLists, ViewerListCommandsOfTheResultWindow)
     add(l, PreviewList::Browser, "jpg", true);
     add(l, PreviewList::VLC, "mkv", false);
 
-    EXPECT_TRUE(ApplyViewerListCommand(l, 241, QStringLiteral("/m/Song.MP3")));
+    EXPECT_TRUE(ApplyViewerListCommand(l, 241, u"/m/Song.MP3"_s));
     EXPECT_FALSE(tickOf(l, PreviewList::WMP, "mp3"));
     EXPECT_TRUE(tickOf(l, PreviewList::VLC, "mp3")); // added in lower case
 
-    EXPECT_TRUE(ApplyViewerListCommand(l, 311, QStringLiteral("/d/a.Log")));
+    EXPECT_TRUE(ApplyViewerListCommand(l, 311, u"/d/a.Log"_s));
     EXPECT_TRUE(tickOf(l, PreviewList::Text, "log"));
 
     // The picture list is closed: nothing added, the others unticked.
     add(l, PreviewList::Browser, "txt", true);
-    EXPECT_TRUE(ApplyViewerListCommand(l, 422, QStringLiteral("/d/a.txt")));
-    EXPECT_EQ(indexOf(l.box(PreviewList::Pictures), QStringLiteral("txt")), -1);
+    EXPECT_TRUE(ApplyViewerListCommand(l, 422, u"/d/a.txt"_s));
+    EXPECT_EQ(indexOf(l.box(PreviewList::Pictures), u"txt"_s), -1);
     EXPECT_FALSE(tickOf(l, PreviewList::Browser, "txt"));
-    EXPECT_TRUE(ApplyViewerListCommand(l, 422, QStringLiteral("/d/a.jpg")));
+    EXPECT_TRUE(ApplyViewerListCommand(l, 422, u"/d/a.jpg"_s));
     EXPECT_TRUE(tickOf(l, PreviewList::Pictures, "jpg"));
     EXPECT_FALSE(tickOf(l, PreviewList::Browser, "jpg"));
 
     // Removing leaves the picture list alone and reports whether it found anything.
-    EXPECT_TRUE(ApplyViewerListCommand(l, 240, QStringLiteral("/v/film.mkv")));
-    EXPECT_EQ(indexOf(l.box(PreviewList::VLC), QStringLiteral("mkv")), -1);
+    EXPECT_TRUE(ApplyViewerListCommand(l, 240, u"/v/film.mkv"_s));
+    EXPECT_EQ(indexOf(l.box(PreviewList::VLC), u"mkv"_s), -1);
     l.box(PreviewList::Browser).clear();
-    EXPECT_FALSE(ApplyViewerListCommand(l, 240, QStringLiteral("/d/b.jpg")));
-    EXPECT_NE(indexOf(l.box(PreviewList::Pictures), QStringLiteral("jpg")), -1);
+    EXPECT_FALSE(ApplyViewerListCommand(l, 240, u"/d/b.jpg"_s));
+    EXPECT_NE(indexOf(l.box(PreviewList::Pictures), u"jpg"_s), -1);
 
     for (const char *path : { "/d/noext", "/d.x/noext" })
         EXPECT_FALSE(ApplyViewerListCommand(l, 311, QString::fromLatin1(path))) << path;

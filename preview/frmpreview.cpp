@@ -31,6 +31,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -332,7 +334,7 @@ public:
 
     bool showWordPad(const QString &path, const QString &name, const QString &key, QString &) override
     {
-        setView(TL(5235, QStringLiteral("Microsoft WordPad")) + QStringLiteral(" - ") + name, IconWordPad);
+        setView(TL(5235, u"Microsoft WordPad"_s) + u" - "_s + name, IconWordPad);
         // Decoding runs apart and the text fills in slices: a large file
         // never holds the window.
         m_frame.setPanelText(
@@ -344,28 +346,26 @@ public:
 
     bool showIE(const QString &path, const QString &key, const PreviewRow &row, QString &) override
     {
-        setView(TL(5236, QStringLiteral("Windows Internet Explorer")) + QStringLiteral(" - ") + row.dupname,
-            IconIE);
+        setView(TL(5236, u"Windows Internet Explorer"_s) + u" - "_s + row.dupname, IconIE);
         IHtmlView &web = *m_w.m_html;
         if (IsWebPictureKey(key)) {
             m_frame.setPanelVisible(2, true);
             WebPictureRow facts;
             facts.dupname = row.dupname;
             facts.archiv = row.archiv;
-            facts.path = m_cells.cell(row.rowId, QStringLiteral("path"));
-            facts.pathA = m_cells.cell(row.rowId, QStringLiteral("pathA"));
+            facts.path = m_cells.cell(row.rowId, u"path"_s);
+            facts.pathA = m_cells.cell(row.rowId, u"pathA"_s);
             facts.sizeText = FormatSizeAuto(row.size, true);
-            if (m_cells.cell(row.rowId, QStringLiteral("picW")).isEmpty()
-                || m_cells.cell(row.rowId, QStringLiteral("picH")).isEmpty())
+            if (m_cells.cell(row.rowId, u"picW"_s).isEmpty() || m_cells.cell(row.rowId, u"picH"_s).isEmpty())
                 m_w.m_host.File_ShowPicWidthHeight(TreeListRowId(row.rowId));
-            facts.picW = m_cells.cell(row.rowId, QStringLiteral("picW"));
-            facts.picH = m_cells.cell(row.rowId, QStringLiteral("picH"));
+            facts.picW = m_cells.cell(row.rowId, u"picW"_s);
+            facts.picH = m_cells.cell(row.rowId, u"picH"_s);
             m_frame.setPanelText(2, facts.picW + u'x' + facts.picH);
             web.WriteText(WebPicturePage(path, facts, colours));
         } else {
             m_frame.setPanelVisible(2, false);
             const qint64 size = xGetFileSizeByPath_W(path);
-            if (path.toLower().endsWith(QStringLiteral(".txt")) && size > kWebTextLimit)
+            if (path.toLower().endsWith(u".txt"_s) && size > kWebTextLimit)
                 web.WriteText(WebTextRefusal(path, size));
             else {
                 web.WriteText(QString());
@@ -380,14 +380,14 @@ public:
 
     bool showEXIF(const QString &path, const QString &key, const PreviewRow &row, QString &) override
     {
-        setView(TL(5441, QStringLiteral("Exif Viewer")) + QStringLiteral(" - ") + row.dupname, IconEXIF);
+        setView(TL(5441, u"Exif Viewer"_s) + u" - "_s + row.dupname, IconEXIF);
         ExifPageRequest request;
         request.path = path;
         request.key = key;
         request.bound = m_w.thumbnailBound();
         request.tempFolder = m_w.m_host.m_ZipTempPath();
-        request.thumbnailPath = m_cells.cell(row.rowId, QStringLiteral("thumbnailpath"));
-        request.thumbnailWidth = m_cells.cell(row.rowId, QStringLiteral("thumbnailWidth"));
+        request.thumbnailPath = m_cells.cell(row.rowId, u"thumbnailpath"_s);
+        request.thumbnailWidth = m_cells.cell(row.rowId, u"thumbnailWidth"_s);
         if (ExifWantsPicture(key) && !ExifCachedPicture(request))
             request.newName = MemberTempName(m_w.m_host.Search_GetArchiveTempFileName(), row.dupname);
         request.colours = colours;
@@ -396,8 +396,8 @@ public:
             m_pool, m_generation, &m_w, [request] { return BuildExifPage(request); },
             [this, id = row.rowId](ExifPageResult result) {
                 if (!result.newThumbnailPath.isEmpty()) {
-                    m_cells.setCell(id, QStringLiteral("thumbnailpath"), result.newThumbnailPath);
-                    m_cells.setCell(id, QStringLiteral("thumbnailWidth"), QString::number(result.bound));
+                    m_cells.setCell(id, u"thumbnailpath"_s, result.newThumbnailPath);
+                    m_cells.setCell(id, u"thumbnailWidth"_s, QString::number(result.bound));
                 }
                 m_w.m_html->WriteText(result.html);
                 m_w.m_html->WaitPageFinishLoading();
@@ -411,7 +411,7 @@ public:
     {
         if (m_w.MPlayerOK == 0)
             return true;
-        setView(TL(3924, QStringLiteral("Windows Media Player")) + QStringLiteral(" - ") + name, IconWMP);
+        setView(TL(3924, u"Windows Media Player"_s) + u" - "_s + name, IconWMP);
         return loadPlayer(*m_w.m_wmp, path, error, mouseButton, "Report_FilePreview_Show_WMP");
     }
 
@@ -419,7 +419,7 @@ public:
     {
         if (!m_w.VLCplayerOK)
             return true;
-        setView(TL(5400, QStringLiteral("VLC Media Player")) + QStringLiteral(" - ") + name, IconVLC);
+        setView(TL(5400, u"VLC Media Player"_s) + u" - "_s + name, IconVLC);
         m_w.m_vlc->setMediaInList(m_w.m_dispatch->extensions().m_ExtVLC.contains(
             u'/' + m_w.m_dispatch->m_LastShownExt() + u'/', Qt::CaseInsensitive));
         return loadPlayer(*m_w.m_vlc, path, error, mouseButton, "Report_FilePreview_Show_VLC");
@@ -435,8 +435,8 @@ private:
         IPreviewPlayer &player, const QString &path, QString &error, int mouseButton, const char *procedure)
     {
         if (!player.load(path)) {
-            error = QString::fromLatin1(procedure) + QStringLiteral(": 0 - ")
-                + TL(3669, QStringLiteral("Datei :")) + u' ' + path + QStringLiteral(" (Line: 1)");
+            error = QString::fromLatin1(procedure) + u": 0 - "_s + TL(3669, u"Datei :"_s) + u' ' + path
+                + u" (Line: 1)"_s;
             return false;
         }
         if (mouseButton == 1)
@@ -458,7 +458,7 @@ frmPreview::frmPreview(PreviewResultHost &host, PreviewComponents components, QW
     , m_host(host)
     , m_components(std::move(components))
 {
-    setObjectName(QStringLiteral("frmPreview"));
+    setObjectName(u"frmPreview"_s);
     resize(7785 / 15, 6525 / 15);
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -466,12 +466,12 @@ frmPreview::frmPreview(PreviewResultHost &host, PreviewComponents components, QW
     setPalette(p);
 
     m_sbr = new QStatusBar(this);
-    m_sbr->setObjectName(QStringLiteral("sbrPreview"));
+    m_sbr->setObjectName(u"sbrPreview"_s);
     m_sbr->setSizeGripEnabled(false);
     m_sbr->setFixedHeight(kPanelHeightPx);
     for (int i = 0; i < 3; ++i) {
         m_panels[i] = new QLabel(m_sbr);
-        m_panels[i]->setObjectName(QStringLiteral("sbrPreviewPanel%1").arg(i + 1));
+        m_panels[i]->setObjectName(u"sbrPreviewPanel%1"_s.arg(i + 1));
         m_panels[i]->setTextInteractionFlags(Qt::NoTextInteraction);
         m_sbr->addWidget(m_panels[i], i == 0 ? 1 : 0);
     }
@@ -479,18 +479,18 @@ frmPreview::frmPreview(PreviewResultHost &host, PreviewComponents components, QW
     m_panels[0]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_picLoad = new PictureBox(this);
-    m_picLoad->setObjectName(QStringLiteral("picLoad"));
+    m_picLoad->setObjectName(u"picLoad"_s);
     m_picLoad->setAutoSize(true);
     m_picLoad->hide();
     m_picVorschau = new PictureBox(this);
-    m_picVorschau->setObjectName(QStringLiteral("picVorschau"));
+    m_picVorschau->setObjectName(u"picVorschau"_s);
     m_picVorschau->setBorderStyle(0);
     m_picVorschau->hide();
     m_rtf = new RichTextBox(this);
-    m_rtf->setObjectName(QStringLiteral("rtfVorschau"));
+    m_rtf->setObjectName(u"rtfVorschau"_s);
     m_rtf->setReadOnly(true);
     m_rtf->setFrameShape(QFrame::NoFrame);
-    QFont f(QStringLiteral("Arial Unicode MS"));
+    QFont f(u"Arial Unicode MS"_s);
     f.setPointSizeF(11.25);
     m_rtf->setFont(f);
     m_rtf->installEventFilter(this);
@@ -562,7 +562,7 @@ void frmPreview::Init_File_Preview()
         m_vlc->setVisible(false);
     } else {
         m_host.LogProtokoll(
-            TL(5433, QStringLiteral("INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden.")));
+            TL(5433, u"INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden."_s));
         m_host.setCommandEnabled(405, false);
     }
     if (!m_vlc)
@@ -585,8 +585,7 @@ void frmPreview::Init_File_Preview()
         MPlayerOK = 2;
         m_wmp->setVisible(false);
     } else {
-        m_host.LogProtokoll(
-            TL(5095, QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.")));
+        m_host.LogProtokoll(TL(5095, u"INFO: Der Windows Media Player konnte nicht gefunden werden."_s));
         m_host.setCommandEnabled(403, false);
     }
     if (!m_wmp)
@@ -602,7 +601,7 @@ void frmPreview::Init_File_Preview()
     if (!m_html)
         m_ownedHtml = std::make_unique<NoHtmlView>(), m_html = m_ownedHtml.get();
     if (QWidget *w = m_html->widget())
-        w->setObjectName(QStringLiteral("WebBrowser1"));
+        w->setObjectName(u"WebBrowser1"_s);
     m_html->setContextMenuHook([this](bool wordWrap) { m_host.popupContextMenu(380, wordWrap); });
     m_html->setFailureHook([this](const QString &error) { webViewFailed(error); });
     m_html->setVisible(false);
@@ -620,7 +619,7 @@ void frmPreview::Init_File_Preview()
     // A browser made on first use starts on its first page; none made yet
     // has nothing to blank.
     if (!lazyBrowser) {
-        m_html->Navigate(QUrl(QStringLiteral("about:blank")));
+        m_html->Navigate(QUrl(u"about:blank"_s));
         m_html->WaitPageFinishLoading();
     }
 }
@@ -630,7 +629,7 @@ void frmPreview::componentMade(QWidget *widget)
     if (!widget)
         return;
     if (m_html && widget == m_html->widget())
-        widget->setObjectName(QStringLiteral("WebBrowser1"));
+        widget->setObjectName(u"WebBrowser1"_s);
     widget->setVisible(false);
     Form_Resize();
 }
@@ -641,12 +640,11 @@ void frmPreview::playerMissing(bool vlc)
     if (vlc) {
         VLCplayerOK = false;
         m_host.LogProtokoll(
-            TL(5433, QStringLiteral("INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden.")));
+            TL(5433, u"INFO: Der VLC Media Player Version 3 konnte nicht gefunden werden."_s));
         m_host.setCommandEnabled(405, false);
     } else {
         MPlayerOK = 0;
-        m_host.LogProtokoll(
-            TL(5095, QStringLiteral("INFO: Der Windows Media Player konnte nicht gefunden werden.")));
+        m_host.LogProtokoll(TL(5095, u"INFO: Der Windows Media Player konnte nicht gefunden werden."_s));
         m_host.setCommandEnabled(403, false);
     }
 }
@@ -739,7 +737,7 @@ void frmPreview::showWebFailure()
         return;
     m_html->setVisible(false);
     const QString shown = m_dispatch->m_LastShownFile(); // the error page forgets it
-    m_dispatch->Report_FilePreview_ShowError(shown, QStringLiteral("Report_FilePreview_Show_IE: ") + error);
+    m_dispatch->Report_FilePreview_ShowError(shown, u"Report_FilePreview_Show_IE: "_s + error);
 }
 
 void frmPreview::Report_FilePreview_Reset()
@@ -788,13 +786,13 @@ void frmPreview::setIcon(const QString &iconResource)
 
 void frmPreview::savePlacement()
 {
-    Save_Form_Position(this, QStringLiteral("WindowPos"));
+    Save_Form_Position(this, u"WindowPos"_s);
 }
 
 void frmPreview::loadPlacement()
 {
     qint32 left = -1, top = -1;
-    Load_Form_Position(this, QStringLiteral("WindowPos"), left, top, 640, 480);
+    Load_Form_Position(this, u"WindowPos"_s, left, top, 640, 480);
 }
 
 // --- status bar and views -------------------------------------------------------------------

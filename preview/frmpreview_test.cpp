@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QElapsedTimer>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using namespace velmor::previewfakes;
 
@@ -99,11 +101,10 @@ TEST(FrmPreview, LoadWithoutPlayersDisablesTheirCommands)
     EXPECT_FALSE(w.VLCplayerOK);
     EXPECT_EQ(w.MPlayerOK, 0);
     EXPECT_FALSE(w.MediaInfoOK);
-    EXPECT_EQ(host.commands,
-        (QStringList { QStringLiteral("405 0"), QStringLiteral("407 0"), QStringLiteral("403 0") }));
+    EXPECT_EQ(host.commands, (QStringList { u"405 0"_s, u"407 0"_s, u"403 0"_s }));
     ASSERT_EQ(host.log.size(), 2);
-    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
-    EXPECT_TRUE(tw.html->log.contains(QStringLiteral("navigate about:blank")));
+    EXPECT_TRUE(host.log[0].startsWith(u"INFO: Der VLC Media Player Version 3"_s));
+    EXPECT_TRUE(tw.html->log.contains(u"navigate about:blank"_s));
 }
 
 TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
@@ -112,7 +113,7 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     FakePreviewHost host;
     host.lists.fillDefaults(PreviewList::Text);
     host.lists.fillDefaults(PreviewList::Pictures);
-    host.logFile = dir.filePath(QStringLiteral("search.log"));
+    host.logFile = dir.filePath(u"search.log"_s);
     {
         QFile f(host.logFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -128,17 +129,16 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     // The root row: the search log.
     show(host.root);
     EXPECT_TRUE(w.rtfVorschau()->isVisible());
-    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log")))
-        << w.rtfVorschau()->Text().toStdString();
-    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_LOG"));
-    test::saveGrab(&w, QStringLiteral("preview_log"));
+    EXPECT_TRUE(w.rtfVorschau()->Text().contains(u"Search log"_s)) << w.rtfVorschau()->Text().toStdString();
+    EXPECT_EQ(w.iconResource(), u"ICON_LOG"_s);
+    test::saveGrab(&w, u"preview_log"_s);
 
     // A text file: the placeholder, then the text in slices.
-    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const TreeListRowId g = host.addGroup(u"g"_s);
     QString text;
     for (int i = 0; i < 20000; ++i)
-        text += QStringLiteral("line %1 of the text\n").arg(i);
-    const QString txt = dir.filePath(QStringLiteral("a.txt"));
+        text += u"line %1 of the text\n"_s.arg(i);
+    const QString txt = dir.filePath(u"a.txt"_s);
     {
         QFile f(txt);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -149,15 +149,15 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     waitFor([&] { return !TextViewSlicesPending(*w.rtfVorschau()) && w.rtfVorschau()->Text().size() > 100; });
     EXPECT_EQ(w.rtfVorschau()->Text().trimmed(), text.trimmed());
     EXPECT_EQ(host.lastVorschauDatei, txt);
-    test::saveGrab(&w, QStringLiteral("preview_text"));
+    test::saveGrab(&w, u"preview_text"_s);
 
     // A picture.
     const TreeListRowId p = host.addFile(g, picture(dir, "p.png", { 640, 320 }, Qt::darkGreen, "PNG"));
     show(p);
     waitFor([&] { return !w.picLoad()->Picture().isNull(); });
     EXPECT_TRUE(w.picVorschau()->isVisible());
-    EXPECT_EQ(w.panelText(2), QStringLiteral("640x320"));
-    test::saveGrab(&w, QStringLiteral("preview_picture"));
+    EXPECT_EQ(w.panelText(2), u"640x320"_s);
+    test::saveGrab(&w, u"preview_picture"_s);
 
     // A reset frees the file and hides every view.
     w.Report_FilePreview_Reset();
@@ -171,13 +171,13 @@ TEST(FrmPreview, RowsGoToTheirViewsAndGrabs)
     w.waitForWorkers();
     QCoreApplication::processEvents();
     EXPECT_FALSE(TextViewSlicesPending(*w.rtfVorschau()));
-    EXPECT_TRUE(w.rtfVorschau()->Text().contains(QStringLiteral("Search log")));
+    EXPECT_TRUE(w.rtfVorschau()->Text().contains(u"Search log"_s));
 
     // An unknown format: the facts page in the browser.
     const TreeListRowId u = host.addFile(g, picture(dir, "x.unknown", { 2, 2 }, Qt::red, "PNG"));
     show(u);
-    EXPECT_TRUE(html->text.contains(QStringLiteral("x.unknown")));
-    EXPECT_EQ(w.caption(), QStringLiteral("Unbekanntes Dateiformat: x.unknown"));
+    EXPECT_TRUE(html->text.contains(u"x.unknown"_s));
+    EXPECT_EQ(w.caption(), u"Unbekanntes Dateiformat: x.unknown"_s);
     w.close();
     EXPECT_EQ(host.closes, 1);
 }
@@ -191,7 +191,7 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
     QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
 
-    const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
+    const TreeListRowId g = host.addGroup(u"pictures"_s);
     const TreeListRowId a = host.addFile(g, picture(dir, "a.jpg", { 1200, 800 }, Qt::blue, "JPG"));
     host.addFile(g, picture(dir, "b.PNG", { 300, 600 }, Qt::yellow, "PNG"));
     const QString broken = writeFile(dir, "d.jpg", "not a picture");
@@ -202,22 +202,21 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     waitFor([&] { return filled.count() == 1; });
     const ThumbnailModel &m = w.tvwThumbnail().model();
     ASSERT_EQ(m.rows.size(), 3u);
-    EXPECT_EQ(m.rows[0].res, QStringLiteral("1200 x 800"));
+    EXPECT_EQ(m.rows[0].res, u"1200 x 800"_s);
     EXPECT_EQ(m.rows[0].picture.size(), SquareBoundFit(200, 1200, 800));
     EXPECT_EQ(m.rows[0].check, 1);
     EXPECT_EQ(m.rows[1].picture.size(), QSize(100, 200));
     EXPECT_FALSE(m.rows[2].error.isEmpty());
-    EXPECT_EQ(m.rows[2].res, QStringLiteral("-"));
+    EXPECT_EQ(m.rows[2].res, u"-"_s);
     EXPECT_EQ(w.tvwThumbnail().m_tvwThumbnailWidth, 200);
-    EXPECT_EQ(w.panelText(1), QStringLiteral("Gruppe 'Gruppe 1'"));
-    EXPECT_EQ(w.panelText(2), QStringLiteral("Dateien: 3"));
+    EXPECT_EQ(w.panelText(1), u"Gruppe 'Gruppe 1'"_s);
+    EXPECT_EQ(w.panelText(2), u"Dateien: 3"_s);
     EXPECT_EQ(host.busy, 0);
     const QString cached = host.grid.cell(a, u"thumbnailpath").toString();
-    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + cached + QStringLiteral(".png")))
-        << cached.toStdString();
-    EXPECT_EQ(host.grid.cell(a, u"thumbnailWidth").toString(), QStringLiteral("200"));
+    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + cached + u".png"_s)) << cached.toStdString();
+    EXPECT_EQ(host.grid.cell(a, u"thumbnailWidth").toString(), u"200"_s);
     EXPECT_EQ(host.grid.cell(a, u"GetFileInfo").toInt() & 4, 4);
-    test::saveGrab(&w, QStringLiteral("preview_thumbnails"));
+    test::saveGrab(&w, u"preview_thumbnails"_s);
 
     // Ticking in the grid ticks the result row.
     ThumbnailModel &editable = const_cast<ThumbnailModel &>(m);
@@ -237,7 +236,7 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
     show(g, true);
     waitFor([&] { return filled.count() == 2; });
     EXPECT_EQ(host.grid.cell(a, u"thumbnailpath").toString(), cached);
-    host.bound = QStringLiteral("100");
+    host.bound = u"100"_s;
     show(g, true);
     waitFor([&] { return filled.count() == 3; });
     EXPECT_NE(host.grid.cell(a, u"thumbnailpath").toString(), cached);
@@ -245,12 +244,12 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
 
     // The one-column layout.
     host.compact = true;
-    host.bound = QStringLiteral("200");
+    host.bound = u"200"_s;
     show(g);
     waitFor([&] { return filled.count() == 4; });
     EXPECT_EQ(m.columnCount(), 4);
-    EXPECT_TRUE(m.rows[0].props.startsWith(QStringLiteral("a.jpg\n1200 x 800\n")));
-    test::saveGrab(&w, QStringLiteral("preview_thumbnails_compact"));
+    EXPECT_TRUE(m.rows[0].props.startsWith(u"a.jpg\n1200 x 800\n"_s));
+    test::saveGrab(&w, u"preview_thumbnails_compact"_s);
 
     // A file that is no picture: no row, and such a group always fills afresh.
     host.addFile(g, picture(dir, "c.txt", { 10, 10 }, Qt::red, "PNG"));
@@ -278,17 +277,17 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
     frmPreview &w = tw.w;
     FakeHtmlView *html = tw.html.get();
     auto show = [&tw](TreeListRowId row, bool again = false) { tw.show(row, again); };
-    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const TreeListRowId g = host.addGroup(u"g"_s);
     const TreeListRowId jpg = host.addFile(g, picture(dir, "a&<b>.jpg", { 800, 600 }, Qt::cyan, "JPG"));
     const TreeListRowId bmp = host.addFile(g, picture(dir, "c.bmp", { 8, 8 }, Qt::cyan, "BMP"));
 
     // The web viewer's picture page, every value escaped.
     host.checkedCommand = 402;
     show(jpg);
-    EXPECT_TRUE(html->text.contains(QStringLiteral("a&amp;&lt;b&gt;.jpg")));
-    EXPECT_FALSE(html->text.contains(QStringLiteral("<b>.jpg")));
-    EXPECT_EQ(w.caption(), QStringLiteral("Windows Internet Explorer - a&<b>.jpg"));
-    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_IE"));
+    EXPECT_TRUE(html->text.contains(u"a&amp;&lt;b&gt;.jpg"_s));
+    EXPECT_FALSE(html->text.contains(u"<b>.jpg"_s));
+    EXPECT_EQ(w.caption(), u"Windows Internet Explorer - a&<b>.jpg"_s);
+    EXPECT_EQ(w.iconResource(), u"ICON_IE"_s);
 
     // The EXIF page: a small picture made once per bound, the message for other types.
     host.checkedCommand = 406;
@@ -298,25 +297,25 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
     QCoreApplication::processEvents();
     const QString first = host.grid.cell(jpg, u"thumbnailpath").toString();
     EXPECT_FALSE(first.isEmpty());
-    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), QStringLiteral("200"));
-    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + first + QStringLiteral(".png")));
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), u"200"_s);
+    EXPECT_TRUE(QFile::exists(host.m_ZipTempPath() + first + u".png"_s));
     w.Report_FilePreview_Reset();
     show(jpg);
     w.waitForWorkers();
     QCoreApplication::processEvents();
     EXPECT_EQ(host.grid.cell(jpg, u"thumbnailpath").toString(), first);
-    host.bound = QStringLiteral("300");
+    host.bound = u"300"_s;
     w.Report_FilePreview_Reset();
     show(jpg);
     w.waitForWorkers();
     QCoreApplication::processEvents();
     EXPECT_NE(host.grid.cell(jpg, u"thumbnailpath").toString(), first);
-    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), QStringLiteral("300"));
+    EXPECT_EQ(host.grid.cell(jpg, u"thumbnailWidth").toString(), u"300"_s);
     show(bmp);
     w.waitForWorkers();
     QCoreApplication::processEvents();
-    EXPECT_FALSE(html->text.contains(QStringLiteral("<img")));
-    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_EXIF"));
+    EXPECT_FALSE(html->text.contains(u"<img"_s));
+    EXPECT_EQ(w.iconResource(), u"ICON_EXIF"_s);
 
     // Held keys: shows close together wait, and the last row wins.
     host.checkedCommand = -1;
@@ -327,8 +326,8 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
     host.current = bmp;
     w.Report_FilePreview_Show(false, true, -1, 0);
     EXPECT_TRUE(w.workPending());
-    waitFor([&] { return host.lastVorschauDatei.endsWith(QStringLiteral("c.bmp")); });
-    EXPECT_TRUE(host.lastVorschauDatei.endsWith(QStringLiteral("c.bmp")));
+    waitFor([&] { return host.lastVorschauDatei.endsWith(u"c.bmp"_s); });
+    EXPECT_TRUE(host.lastVorschauDatei.endsWith(u"c.bmp"_s));
 
     // The grid: sizes in another unit, double clicks by column, the error tooltip.
     QSignalSpy filled(&w.tvwThumbnail(), &ThumbnailGrid::fillFinished);
@@ -340,7 +339,7 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
     ASSERT_EQ(grid.model().rows.size(), 3u);
     w.Thumbview_Change_FileSize(2);
     EXPECT_EQ(grid.model().data(grid.model().index(1, 6), Qt::DisplayRole).toString(),
-        QStringLiteral("%1 u2").arg(QFileInfo(dir.filePath(QStringLiteral("c.bmp"))).size()));
+        u"%1 u2"_s.arg(QFileInfo(dir.filePath(u"c.bmp"_s)).size()));
     const auto dbl = [&](int row, int column) {
         grid.scrollTo(grid.model().index(row, column));
         QTest::mouseDClick(
@@ -350,9 +349,9 @@ TEST(FrmPreview, WebAndExifPagesKeyRepeatAndGridCommands)
     dbl(1, 7);
     dbl(1, 5);
     ASSERT_EQ(host.shell.size(), 3);
-    EXPECT_TRUE(host.shell[0].startsWith(QStringLiteral("open ")));
-    EXPECT_TRUE(host.shell[1].startsWith(QStringLiteral("folder ")));
-    EXPECT_TRUE(host.shell[2].startsWith(QStringLiteral("props ")));
+    EXPECT_TRUE(host.shell[0].startsWith(u"open "_s));
+    EXPECT_TRUE(host.shell[1].startsWith(u"folder "_s));
+    EXPECT_TRUE(host.shell[2].startsWith(u"props "_s));
     QTest::mouseMove(grid.viewport(), grid.visualRect(grid.model().index(2, 3)).center());
     EXPECT_FALSE(grid.tooltipText().isEmpty());
     QTest::mouseMove(grid.viewport(), grid.visualRect(grid.model().index(1, 3)).center());
@@ -382,11 +381,11 @@ TEST(FrmPreview, ThumbnailOfACraftedHeaderIsRefusedUnread)
     f.close();
     ThumbJob job;
     job.path = path;
-    job.outBase = dir.filePath(QStringLiteral("t"));
+    job.outBase = dir.filePath(u"t"_s);
     const ThumbResult result = MakeThumbnail(job);
-    EXPECT_TRUE(result.error.contains(QStringLiteral("60000"))) << result.error.toStdString();
+    EXPECT_TRUE(result.error.contains(u"60000"_s)) << result.error.toStdString();
     EXPECT_TRUE(result.image.isNull());
-    EXPECT_FALSE(QFile::exists(job.outBase + QStringLiteral(".png")));
+    EXPECT_FALSE(QFile::exists(job.outBase + u".png"_s));
 }
 
 TEST(FrmPreview, DarkModeColoursTheViewsAndTheErrorPage)
@@ -400,7 +399,7 @@ TEST(FrmPreview, DarkModeColoursTheViewsAndTheErrorPage)
         QTemporaryDir dir;
         FakePreviewHost host;
         TestWindow tw(host);
-        const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+        const TreeListRowId g = host.addGroup(u"g"_s);
         // A picture that cannot be read: the error page, in the scheme's text colour.
         const QString broken = writeFile(dir, "b.png", "no picture");
         host.lists.fillDefaults(PreviewList::Pictures);
@@ -414,7 +413,7 @@ TEST(FrmPreview, DarkModeColoursTheViewsAndTheErrorPage)
         EXPECT_EQ(rtf->SelColor(), qint64(0xE0E0E0));
         rtf->setSelLength(0);
         EXPECT_EQ(tw.w.palette().color(QPalette::Window), QColor(0x20, 0x28, 0x30));
-        test::saveGrab(&tw.w, QStringLiteral("preview_dark_error"));
+        test::saveGrab(&tw.w, u"preview_dark_error"_s);
     }
     g_bDarkMode = was;
     g_BackColor = back;
@@ -429,23 +428,21 @@ TEST(FrmPreview, ViewerListCommandsChangeTheListsAndShowAgain)
         host.lists.fillDefaults(PreviewList(l));
     TestWindow tw(host);
     tw.w.Init_File_Preview_Endungen(host.lists);
-    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
+    const TreeListRowId g = host.addGroup(u"g"_s);
     const TreeListRowId row = host.addFile(g, writeFile(dir, "notes.Abc", "plain notes\n"));
     tw.show(row);
-    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    EXPECT_EQ(tw.w.iconResource(), u"ICON_UNKNOWN"_s);
 
     ResultPreviewCommands &commands = tw.w;
     commands.File_AddPreviewText();
-    EXPECT_TRUE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
-    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_WORDPAD"));
+    EXPECT_TRUE(tw.w.extensionTexts().m_ExtText.contains(u"/abc/"_s));
+    EXPECT_EQ(tw.w.iconResource(), u"ICON_WORDPAD"_s);
     // The text view fills from a worker: wait for the text, not for an idle moment.
-    waitFor([&] {
-        return !tw.w.workPending() && tw.w.rtfVorschau()->Text().startsWith(QStringLiteral("plain notes"));
-    });
-    EXPECT_TRUE(tw.w.rtfVorschau()->Text().startsWith(QStringLiteral("plain notes")));
+    waitFor([&] { return !tw.w.workPending() && tw.w.rtfVorschau()->Text().startsWith(u"plain notes"_s); });
+    EXPECT_TRUE(tw.w.rtfVorschau()->Text().startsWith(u"plain notes"_s));
     commands.File_RemoveFromPluginList();
-    EXPECT_FALSE(tw.w.extensionTexts().m_ExtText.contains(QStringLiteral("/abc/")));
-    EXPECT_EQ(tw.w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    EXPECT_FALSE(tw.w.extensionTexts().m_ExtText.contains(u"/abc/"_s));
+    EXPECT_EQ(tw.w.iconResource(), u"ICON_UNKNOWN"_s);
 
     commands.setTextViewScrollBars(3);
     EXPECT_EQ(commands.textViewScrollBars(), 3);
@@ -508,22 +505,22 @@ TEST(FrmPreview, AViewerListCommandShowsTheFileAgainOnlyWhileThePreviewIsShown)
     w.resize(480, 360);
     w.show();
     w.Init_File_Preview_Endungen(host.lists);
-    host.current = host.addFile(host.addGroup(QStringLiteral("g")), writeFile(dir, "clip.Abc", "no clip\n"));
+    host.current = host.addFile(host.addGroup(u"g"_s), writeFile(dir, "clip.Abc", "no clip\n"));
     w.Report_FilePreview_Show(false, true, -1, 0);
-    ASSERT_EQ(w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    ASSERT_EQ(w.iconResource(), u"ICON_UNKNOWN"_s);
     ResultPreviewCommands &commands = w;
 
     host.previewShown = false;
     commands.File_AddPreviewMP();
-    EXPECT_TRUE(w.extensionTexts().m_ExtWMP.contains(QStringLiteral("/abc/")));
-    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_UNKNOWN"));
+    EXPECT_TRUE(w.extensionTexts().m_ExtWMP.contains(u"/abc/"_s));
+    EXPECT_EQ(w.iconResource(), u"ICON_UNKNOWN"_s);
     EXPECT_EQ(parts.wmp.plays, 0);
     commands.File_RemoveFromPluginList();
-    EXPECT_FALSE(w.extensionTexts().m_ExtWMP.contains(QStringLiteral("/abc/")));
+    EXPECT_FALSE(w.extensionTexts().m_ExtWMP.contains(u"/abc/"_s));
 
     host.previewShown = true;
     commands.File_AddPreviewMP();
-    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_WMP"));
+    EXPECT_EQ(w.iconResource(), u"ICON_WMP"_s);
     EXPECT_TRUE(parts.wmp.visible);
     EXPECT_EQ(parts.wmp.plays, 1);
 }
@@ -531,7 +528,7 @@ TEST(FrmPreview, AViewerListCommandShowsTheFileAgainOnlyWhileThePreviewIsShown)
 TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePages)
 {
     QTemporaryDir dir;
-    const QString logFile = dir.filePath(QStringLiteral("search.log"));
+    const QString logFile = dir.filePath(u"search.log"_s);
     {
         QFile f(logFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -543,7 +540,7 @@ TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePage
     const auto setUp = [&](FakePreviewHost &host) {
         host.logFile = logFile;
         host.lists.fillDefaults(PreviewList::Text);
-        host.addFile(host.addGroup(QStringLiteral("g")), unknown);
+        host.addFile(host.addGroup(u"g"_s), unknown);
     };
     FakePreviewHost eagerHost, lazyHost;
     setUp(eagerHost);
@@ -580,7 +577,7 @@ TEST(FrmPreview, ComponentsWithAnInstalledCheckStartOnFirstUseAndShowTheSamePage
     showIn(eager, eagerHost, eagerHost.root);
     showIn(lazy, lazyHost, lazyHost.root);
     EXPECT_EQ(lazy.rtfVorschau()->Text(), eager.rtfVorschau()->Text());
-    EXPECT_TRUE(lazy.rtfVorschau()->Text().contains(QStringLiteral("Log")));
+    EXPECT_TRUE(lazy.rtfVorschau()->Text().contains(u"Log"_s));
     EXPECT_EQ(lazy.caption(), eager.caption());
     EXPECT_EQ(lazy.iconResource(), eager.iconResource());
     EXPECT_EQ(lazyParts.made(), 0);
@@ -608,9 +605,9 @@ TEST(FrmPreview, AMissingOrFailingLazyPlayerGoesAsAMissingOne)
         frmPreview w(host, parts.make(true, false));
         EXPECT_FALSE(w.VLCplayerOK);
         EXPECT_EQ(parts.vlcs, 0);
-        EXPECT_TRUE(host.commands.contains(QStringLiteral("405 0")));
+        EXPECT_TRUE(host.commands.contains(u"405 0"_s));
         ASSERT_EQ(host.log.size(), 1);
-        EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
+        EXPECT_TRUE(host.log[0].startsWith(u"INFO: Der VLC Media Player Version 3"_s));
     }
     // Installed but it will not start: said when it is first needed.
     FakePreviewHost host;
@@ -618,15 +615,15 @@ TEST(FrmPreview, AMissingOrFailingLazyPlayerGoesAsAMissingOne)
     frmPreview w(host, parts.make(true, true, false));
     EXPECT_TRUE(w.VLCplayerOK);
     EXPECT_TRUE(host.log.isEmpty());
-    EXPECT_FALSE(w.vlcPlayer().load(QStringLiteral("/nonexistent.mkv")));
+    EXPECT_FALSE(w.vlcPlayer().load(u"/nonexistent.mkv"_s));
     EXPECT_FALSE(w.vlcPlayer().available());
     EXPECT_FALSE(w.VLCplayerOK);
     EXPECT_EQ(parts.vlcs, 1);
-    EXPECT_TRUE(host.commands.contains(QStringLiteral("405 0")));
+    EXPECT_TRUE(host.commands.contains(u"405 0"_s));
     ASSERT_EQ(host.log.size(), 1);
-    EXPECT_TRUE(host.log[0].startsWith(QStringLiteral("INFO: Der VLC Media Player Version 3")));
+    EXPECT_TRUE(host.log[0].startsWith(u"INFO: Der VLC Media Player Version 3"_s));
     // Asked again, it is not tried again.
-    EXPECT_FALSE(w.vlcPlayer().load(QStringLiteral("/nonexistent.mkv")));
+    EXPECT_FALSE(w.vlcPlayer().load(u"/nonexistent.mkv"_s));
     EXPECT_EQ(parts.vlcs, 1);
 }
 
@@ -643,7 +640,7 @@ TEST(FrmPreview, TheThumbnailGridTakesTheSchemesHeaderAndLineColours)
         TestWindow tw(host, { 640, 480 });
         ThumbnailGrid &grid = tw.w.tvwThumbnail();
         QSignalSpy filled(&grid, &ThumbnailGrid::fillFinished);
-        const TreeListRowId g = host.addGroup(QStringLiteral("pictures"));
+        const TreeListRowId g = host.addGroup(u"pictures"_s);
         host.addFile(g, picture(dir, "a.png", { 300, 200 }, Qt::blue, "PNG"));
         host.addFile(g, picture(dir, "b.png", { 200, 300 }, Qt::yellow, "PNG"));
         tw.show(g);
@@ -653,8 +650,8 @@ TEST(FrmPreview, TheThumbnailGridTakesTheSchemesHeaderAndLineColours)
         EXPECT_EQ(header->palette().color(QPalette::ButtonText), OleColorToQColor(c.text));
         EXPECT_EQ(grid.palette().color(QPalette::Mid), OleColorToQColor(g_FaceColor));
         const QImage shown = header->grab().toImage();
-        test::saveGrab(header, QStringLiteral("preview_thumbnails_header_") + QLatin1String(c.what));
-        test::saveGrab(&tw.w, QStringLiteral("preview_thumbnails_") + QLatin1String(c.what));
+        test::saveGrab(header, u"preview_thumbnails_header_"_s + QLatin1String(c.what));
+        test::saveGrab(&tw.w, u"preview_thumbnails_"_s + QLatin1String(c.what));
         EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.back)), shown.width() * shown.height() / 2);
         EXPECT_GT(test::pixelsNear(shown, OleColorToQColor(c.text), 40), 20);
     }

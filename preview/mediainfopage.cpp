@@ -10,6 +10,8 @@
 
 #include <cerrno>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -18,17 +20,17 @@ QString bodyColours(const PageColours &colours)
 {
     if (!colours.active)
         return {};
-    return QStringLiteral("<style type='text/css'>body { background: #") + ColorToRGBHex(colours.back)
-        + QStringLiteral("; color: #") + ColorToRGBHex(colours.fore) + QStringLiteral("; }</style>");
+    return u"<style type='text/css'>body { background: #"_s + ColorToRGBHex(colours.back) + u"; color: #"_s
+        + ColorToRGBHex(colours.fore) + u"; }</style>"_s;
 }
 
 } // namespace
 
 QString WebBrowser_MakeHtmlPage(const QString &text)
 {
-    return QStringLiteral("<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' /></head>"
-                          "<body Style='font-family: verdana,arial; font-size:14px;'>")
-        + text + QStringLiteral("</body></html>");
+    return u"<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' /></head>"
+           "<body Style='font-family: verdana,arial; font-size:14px;'>"_s
+        + text + u"</body></html>"_s;
 }
 
 QString MediaInfoReportToHtml(const QString &report, const PageColours &colours)
@@ -37,33 +39,33 @@ QString MediaInfoReportToHtml(const QString &report, const PageColours &colours)
     bool inTable = false;
     const auto closeTable = [&] {
         if (inTable)
-            body += QStringLiteral("</table>");
+            body += u"</table>"_s;
         inTable = false;
     };
-    const QStringList lines = report.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    const QStringList lines = report.split(QRegularExpression(u"\r\n|\r|\n"_s));
     for (const QString &line : lines) {
         if (line.trimmed().isEmpty()) {
             closeTable();
             continue;
         }
-        const qsizetype colon = line.indexOf(QStringLiteral(" : "));
+        const qsizetype colon = line.indexOf(u" : "_s);
         if (colon < 0) {
             closeTable();
-            body += QStringLiteral("<h3>") + HtmlEscape(line.trimmed()) + QStringLiteral("</h3>");
+            body += u"<h3>"_s + HtmlEscape(line.trimmed()) + u"</h3>"_s;
             continue;
         }
         if (!inTable) {
-            body += QStringLiteral("<table style='border:0; font-size:14px;'>");
+            body += u"<table style='border:0; font-size:14px;'>"_s;
             inTable = true;
         }
-        body += QStringLiteral("<tr><td style='vertical-align:top; white-space:nowrap;'>")
-            + HtmlEscape(line.left(colon).trimmed()) + QStringLiteral("</td><td>")
-            + HtmlEscape(line.mid(colon + 3).trimmed()) + QStringLiteral("</td></tr>");
+        body += u"<tr><td style='vertical-align:top; white-space:nowrap;'>"_s
+            + HtmlEscape(line.left(colon).trimmed()) + u"</td><td>"_s
+            + HtmlEscape(line.mid(colon + 3).trimmed()) + u"</td></tr>"_s;
     }
     closeTable();
     QString page = WebBrowser_MakeHtmlPage(body);
     if (colours.active)
-        page.insert(page.indexOf(QStringLiteral("</head>")), bodyColours(colours));
+        page.insert(page.indexOf(u"</head>"_s), bodyColours(colours));
     return page;
 }
 
@@ -74,11 +76,11 @@ QString BuildMediaInfoPage(const QString &path, const PageColours &colours)
     errno = 0;
     if (!info.Open(path)) {
         int code = errno;
-        const QString text = QStringLiteral("MediaInfo Error: ") + HtmlEscape(GetAPIErrorText(true, code))
-            + QStringLiteral("<br><br>") + HtmlEscape(TL(5638, QStringLiteral("Datei: %1"), path));
+        const QString text = u"MediaInfo Error: "_s + HtmlEscape(GetAPIErrorText(true, code)) + u"<br><br>"_s
+            + HtmlEscape(TL(5638, u"Datei: %1"_s, path));
         QString page = WebBrowser_MakeHtmlPage(text);
         if (colours.active)
-            page.insert(page.indexOf(QStringLiteral("</head>")), bodyColours(colours));
+            page.insert(page.indexOf(u"</head>"_s), bodyColours(colours));
         return page;
     }
     const QString report = info.Inform();

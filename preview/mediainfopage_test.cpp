@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -46,48 +48,47 @@ QByteArray silentWav(int samples)
 
 TEST(MediaInfoPage, ReportBecomesAnEscapedTableWithoutBorders)
 {
-    const QString report
-        = QStringLiteral("General\r\nComplete name : /d/<b>&.mp3\r\n"
-                         "Title : <script>alert(1)</script>\r\n\r\nAudio\r\nFormat : MPEG Audio\r\n");
+    const QString report = u"General\r\nComplete name : /d/<b>&.mp3\r\n"
+                           "Title : <script>alert(1)</script>\r\n\r\nAudio\r\nFormat : MPEG Audio\r\n"_s;
     const QString page = MediaInfoReportToHtml(report, {});
-    EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
-    EXPECT_FALSE(page.contains(QStringLiteral("<b>&")));
-    EXPECT_TRUE(page.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<h3>Audio</h3><table style='border:0;")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td>MPEG Audio</td>")));
-    EXPECT_FALSE(page.contains(QStringLiteral("background: #")));
+    EXPECT_FALSE(page.contains(u"<script>"_s));
+    EXPECT_FALSE(page.contains(u"<b>&"_s));
+    EXPECT_TRUE(page.contains(u"&lt;script&gt;alert(1)&lt;/script&gt;"_s));
+    EXPECT_TRUE(page.contains(u"<h3>Audio</h3><table style='border:0;"_s));
+    EXPECT_TRUE(page.contains(u"<td>MPEG Audio</td>"_s));
+    EXPECT_FALSE(page.contains(u"background: #"_s));
 
     const QString dark = MediaInfoReportToHtml(report, { true, 0x1E1E1E, 0xFFFFFF });
-    EXPECT_TRUE(dark.contains(QStringLiteral("body { background: #1E1E1E; color: #FFFFFF; }")));
+    EXPECT_TRUE(dark.contains(u"body { background: #1E1E1E; color: #FFFFFF; }"_s));
 }
 
 TEST(MediaInfoPage, RealFileAndTheErrorPage)
 {
     QTemporaryDir dir;
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    const QString wav = dir.filePath(u"tone.wav"_s);
     QFile f(wav);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(silentWav(8000));
     f.close();
     const QString page = BuildMediaInfoPage(wav, {});
-    EXPECT_TRUE(page.contains(QStringLiteral("<h3>Audio</h3>"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(u"<h3>Audio</h3>"_s)) << page.toStdString();
 
-    const QString missing = dir.filePath(QStringLiteral("<gone>.wav"));
+    const QString missing = dir.filePath(u"<gone>.wav"_s);
     const QString error = BuildMediaInfoPage(missing, {});
-    EXPECT_TRUE(error.contains(QStringLiteral("MediaInfo Error: #2 - "))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("&lt;gone&gt;.wav")));
-    EXPECT_FALSE(error.contains(QStringLiteral("<gone>")));
+    EXPECT_TRUE(error.contains(u"MediaInfo Error: #2 - "_s)) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"&lt;gone&gt;.wav"_s));
+    EXPECT_FALSE(error.contains(u"<gone>"_s));
 }
 
 // A German program's page names the fields in German from the shipped table;
 // back in English the library's own names return.
 TEST(MediaInfoPage, TheFieldNamesFollowTheProgramsLanguage)
 {
-    EXPECT_EQ(MediaInfoLanguageFile(7), QStringLiteral("mediainfo/de.csv"));
+    EXPECT_EQ(MediaInfoLanguageFile(7), u"mediainfo/de.csv"_s);
     EXPECT_EQ(MediaInfoLanguageFile(9), QString());
-    EXPECT_EQ(MediaInfoLanguageFile(34), QStringLiteral("mediainfo/uk.csv"));
+    EXPECT_EQ(MediaInfoLanguageFile(34), u"mediainfo/uk.csv"_s);
     QTemporaryDir dir;
-    const QString wav = dir.filePath(QStringLiteral("tone.wav"));
+    const QString wav = dir.filePath(u"tone.wav"_s);
     QFile f(wav);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(silentWav(8000));
@@ -100,10 +101,10 @@ TEST(MediaInfoPage, TheFieldNamesFollowTheProgramsLanguage)
         MediaInfoFile().UseProgramLanguage();
     });
     const auto cell = [](const char *name) -> QString {
-        return QStringLiteral("white-space:nowrap;'>") + QString::fromUtf8(name) + QStringLiteral("</td>");
+        return u"white-space:nowrap;'>"_s + QString::fromUtf8(name) + u"</td>"_s;
     };
     const QString german = BuildMediaInfoPage(wav, {});
-    EXPECT_TRUE(german.contains(QStringLiteral("<h3>Allgemein</h3>"))) << german.toStdString();
+    EXPECT_TRUE(german.contains(u"<h3>Allgemein</h3>"_s)) << german.toStdString();
     for (const char *name :
         { "Vollständiger Name", "Dateigröße", "Dauer", "Abtastrate", "Kanäle", "Bittiefe" })
         EXPECT_TRUE(german.contains(cell(name))) << name;
@@ -111,7 +112,7 @@ TEST(MediaInfoPage, TheFieldNamesFollowTheProgramsLanguage)
 
     g_LanguageId = 9;
     const QString english = BuildMediaInfoPage(wav, {});
-    EXPECT_TRUE(english.contains(QStringLiteral("<h3>General</h3>"))) << english.toStdString();
+    EXPECT_TRUE(english.contains(u"<h3>General</h3>"_s)) << english.toStdString();
     EXPECT_TRUE(english.contains(cell("Duration")));
     EXPECT_FALSE(english.contains(cell("Dauer")));
 

@@ -17,6 +17,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -30,7 +32,7 @@ bool isFile(const QString &path)
 
 void reportExtractError(const QString &message, bool quiet)
 {
-    LogProtokoll(QStringLiteral("ERROR: ") + message, false);
+    LogProtokoll(u"ERROR: "_s + message, false);
     if (!quiet)
         MsgBoxW(message, 48);
 }
@@ -108,7 +110,7 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
     const QString tempName = MemberTempName(prefix, row.dupname);
     host.setZipTempFileName(tempName);
     const QString target = host.m_ZipTempPath() + tempName;
-    host.setPanelText(1, TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.dupname));
+    host.setPanelText(1, TL(4028, u"Entpacke Datei '%1'..."_s, row.dupname));
 
     QString lastError;
     {
@@ -148,15 +150,14 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
             xDeleteFile_W(target, true, ignored);
     } else if (!lastError.isEmpty() || !isFile(target)) {
         QString reason = lastError;
-        if (reason == QStringLiteral("Unknown error: 9"))
-            reason = TL(5485, QStringLiteral("Passwortgeschützt"));
+        if (reason == u"Unknown error: 9"_s)
+            reason = TL(5485, u"Passwortgeschützt"_s);
         else if (reason.isEmpty()) {
             row.tmppath.clear();
-            reason = QStringLiteral("unknown error");
+            reason = u"unknown error"_s;
         }
         error = TL(4021,
-            QStringLiteral(
-                "Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"),
+            u"Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"_s,
             row.dupname, row.path, reason);
         reportExtractError(error, quiet);
     } else {
@@ -175,19 +176,18 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
     const QString inner = MemberInnerPath(row);
     const QString archivePath = row.path;
     const auto clearPanel = qScopeGuard([&] { host.setPanelText(1, QString()); });
-    host.setPanelText(1,
-        TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.dupname)
-            + TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)")));
+    host.setPanelText(
+        1, TL(4028, u"Entpacke Datei '%1'..."_s, row.dupname) + TL(3840, u"(Drücke ESC zum Abbrechen)"_s));
     host.DoEvents();
 
-    const QString defaultExtractText = QStringLiteral(
-        "Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3");
+    const QString defaultExtractText
+        = u"Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler aufgetreten: %3"_s;
     RAROpenArchiveDataEx open;
     open.ArcNameW = archivePath;
     open.OpenMode = RAR_OM_EXTRACT;
     RarHandle handle = RAROpenArchiveEx(&open);
     if (!handle || open.OpenResult != 0) {
-        error = TL(4021, defaultExtractText + QStringLiteral(" (n1)"), inner, archivePath,
+        error = TL(4021, defaultExtractText + u" (n1)"_s, inner, archivePath,
             RarOpenErrorText(int(open.OpenResult)));
         reportExtractError(error, quiet);
         if (handle)
@@ -211,9 +211,8 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
         if (name != inner) {
             const int skipped = RARProcessFileW(handle, RAR_SKIP, QString(), QString());
             if (skipped != 0) {
-                error = TL(3748,
-                    QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                    archivePath, RarProcessErrorText(skipped) + QStringLiteral(" (n3)"), name);
+                error = TL(3748, u"Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"_s,
+                    archivePath, RarProcessErrorText(skipped) + u" (n3)"_s, name);
                 reportExtractError(error, quiet);
             }
             continue;
@@ -240,8 +239,8 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
             host.setSearchState(0);
             row.cancelled = true;
         } else if (processed != 0) {
-            error = TL(4021, defaultExtractText + QStringLiteral(" (n2)"), name, archivePath,
-                RarProcessErrorText(processed));
+            error = TL(
+                4021, defaultExtractText + u" (n2)"_s, name, archivePath, RarProcessErrorText(processed));
             reportExtractError(error, quiet);
             // A broken copy must not be cached and shown as the member later.
             QString ignored;

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -63,8 +65,8 @@ QByteArray readAll(const QString &path)
 struct Archive
 {
     QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("a.zip"));
-    explicit Archive(const QMap<QString, QByteArray> &files, const QString &name = QStringLiteral("a.zip"),
+    QString path = dir.filePath(u"a.zip"_s);
+    explicit Archive(const QMap<QString, QByteArray> &files, const QString &name = u"a.zip"_s,
         const QStringList &options = {})
         : path(dir.filePath(name))
     {
@@ -78,9 +80,9 @@ struct Archive
         QProcess p;
         p.setWorkingDirectory(src.path());
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("7z"),
-            QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd") } + options
-                + QStringList { QStringLiteral("--"), path } + files.keys());
+        p.start(u"7z"_s,
+            QStringList { u"a"_s, u"-bd"_s, u"-spd"_s } + options + QStringList { u"--"_s, path }
+                + files.keys());
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
@@ -94,34 +96,33 @@ struct Archive
 
 TEST(MemberExtract, TempNamesStayInsideTheFolder)
 {
-    EXPECT_EQ(MemberTempName(QStringLiteral("7_"), QStringLiteral("file.bin")), QStringLiteral("7_file.bin"));
-    EXPECT_EQ(MemberTempName(QStringLiteral("7_"), QStringLiteral("../../x\ny\x7F")),
-        QStringLiteral("7_.._.._x_y_"));
+    EXPECT_EQ(MemberTempName(u"7_"_s, u"file.bin"_s), u"7_file.bin"_s);
+    EXPECT_EQ(MemberTempName(u"7_"_s, u"../../x\ny\x7F"_s), u"7_.._.._x_y_"_s);
 }
 
 TEST(MemberExtract, ExtractsOnceByExactInnerPathAndReusesTheCopy)
 {
-    const Archive zip({ { QStringLiteral("a/same.txt"), "in folder" },
-        { QStringLiteral("docs/file.bin"), "member" }, { QStringLiteral("same.txt"), "at root" } });
+    const Archive zip(
+        { { u"a/same.txt"_s, "in folder" }, { u"docs/file.bin"_s, "member" }, { u"same.txt"_s, "at root" } });
     FakeExtractHost host;
 
     MemberRow row = zip.row("docs", "file.bin");
     QString error;
     const QString copy = File_CreateTempFileFrom7ZipByNode(host, row, true, error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(copy, host.m_ZipTempPath() + QStringLiteral("1_file.bin"));
+    EXPECT_EQ(copy, host.m_ZipTempPath() + u"1_file.bin"_s);
     EXPECT_EQ(readAll(copy), QByteArray("member"));
-    EXPECT_EQ(row.tmppath, QStringLiteral("1_"));
-    EXPECT_EQ(host.zipTempFileName, QStringLiteral("1_file.bin"));
+    EXPECT_EQ(row.tmppath, u"1_"_s);
+    EXPECT_EQ(host.zipTempFileName, u"1_file.bin"_s);
     EXPECT_EQ(host.busy, 0);
-    EXPECT_TRUE(host.panelShown.contains(QStringLiteral("file.bin")));
-    EXPECT_EQ(QDir(host.temp.path()).entryList(QDir::Files), QStringList { QStringLiteral("1_file.bin") });
+    EXPECT_TRUE(host.panelShown.contains(u"file.bin"_s));
+    EXPECT_EQ(QDir(host.temp.path()).entryList(QDir::Files), QStringList { u"1_file.bin"_s });
 
     EXPECT_EQ(File_CreateTempFileFrom7ZipByNode(host, row, true, error), copy);
     EXPECT_EQ(host.counter, 1);
     QFile::remove(copy);
-    EXPECT_EQ(File_CreateTempFileFrom7ZipByNode(host, row, true, error),
-        host.m_ZipTempPath() + QStringLiteral("2_file.bin"));
+    EXPECT_EQ(
+        File_CreateTempFileFrom7ZipByNode(host, row, true, error), host.m_ZipTempPath() + u"2_file.bin"_s);
 
     MemberRow root = zip.row("", "same.txt");
     EXPECT_EQ(readAll(File_CreateTempFileFrom7ZipByNode(host, root, true, error)), QByteArray("at root"));
@@ -129,7 +130,7 @@ TEST(MemberExtract, ExtractsOnceByExactInnerPathAndReusesTheCopy)
 
 TEST(MemberExtract, SizeLimitMissingMemberAndCancel)
 {
-    const Archive zip({ { QStringLiteral("x.txt"), "x" } });
+    const Archive zip({ { u"x.txt"_s, "x" } });
     FakeExtractHost host;
     host.sizeFilter = true;
     host.sizeLimit = 10;
@@ -142,8 +143,8 @@ TEST(MemberExtract, SizeLimitMissingMemberAndCancel)
     host.sizeFilter = false;
     MemberRow missing = zip.row("", "nothere.txt");
     EXPECT_TRUE(File_CreateTempFileFrom7ZipByNode(host, missing, true, error).isEmpty());
-    EXPECT_TRUE(error.contains(QStringLiteral("nothere.txt")));
-    EXPECT_TRUE(error.endsWith(QStringLiteral("unknown error"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"nothere.txt"_s));
+    EXPECT_TRUE(error.endsWith(u"unknown error"_s)) << error.toStdString();
 
     error.clear();
     host.state = 3; // ESC during the extraction
@@ -156,43 +157,42 @@ TEST(MemberExtract, SizeLimitMissingMemberAndCancel)
 TEST(MemberExtract, RarMembersByExactPathAndTheirErrors)
 {
     QTemporaryDir dir;
-    const QString rar = dir.filePath(QStringLiteral("a.rar"));
+    const QString rar = dir.filePath(u"a.rar"_s);
     ASSERT_TRUE(test::WriteBytes(rar,
         test::Rar4Archive({ { "docs/file.bin", "in docs" }, { "file.bin", "at root" },
             { "locked.txt", "secret", false, true } })));
     FakeExtractHost host;
     QString error;
 
-    MemberRow root { QStringLiteral("file.bin"), QString(), rar, 7, 2, QString() };
+    MemberRow root { u"file.bin"_s, QString(), rar, 7, 2, QString() };
     const QString copy = File_CreateTempFileFromRarByNode(host, root, true, error);
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
-    EXPECT_EQ(copy, host.m_ZipTempPath() + QStringLiteral("1_file.bin"));
+    EXPECT_EQ(copy, host.m_ZipTempPath() + u"1_file.bin"_s);
     EXPECT_EQ(readAll(copy), QByteArray("at root"));
     EXPECT_EQ(File_CreateTempFileFromRarByNode(host, root, true, error), copy);
     EXPECT_EQ(host.counter, 1);
     EXPECT_EQ(host.busy, 0);
 
-    MemberRow docs { QStringLiteral("file.bin"), QStringLiteral("docs"), rar, 7, 2, QString() };
+    MemberRow docs { u"file.bin"_s, u"docs"_s, rar, 7, 2, QString() };
     EXPECT_EQ(readAll(File_CreateTempFileFromRarByNode(host, docs, true, error)), QByteArray("in docs"));
 
-    MemberRow missing { QStringLiteral("none.txt"), QString(), rar, 1, 2, QString() };
+    MemberRow missing { u"none.txt"_s, QString(), rar, 1, 2, QString() };
     EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, missing, true, error).isEmpty());
     EXPECT_TRUE(error.isEmpty());
 
-    MemberRow locked { QStringLiteral("locked.txt"), QString(), rar, 6, 2, QString() };
+    MemberRow locked { u"locked.txt"_s, QString(), rar, 6, 2, QString() };
     EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, locked, true, error).isEmpty());
-    EXPECT_TRUE(error.endsWith(QStringLiteral("Missing password (n2)"))
-        || error.endsWith(QStringLiteral("Bad password (n2)")))
+    EXPECT_TRUE(error.endsWith(u"Missing password (n2)"_s) || error.endsWith(u"Bad password (n2)"_s))
         << error.toStdString();
     EXPECT_TRUE(locked.tmppath.isEmpty());
 
     error.clear();
-    const QString broken = dir.filePath(QStringLiteral("broken.rar"));
+    const QString broken = dir.filePath(u"broken.rar"_s);
     ASSERT_TRUE(test::WriteBytes(broken, "not a rar"));
-    MemberRow bad { QStringLiteral("x.txt"), QStringLiteral("in"), broken, 1, 2, QString() };
+    MemberRow bad { u"x.txt"_s, u"in"_s, broken, 1, 2, QString() };
     EXPECT_TRUE(File_CreateTempFileFromRarByNode(host, bad, true, error).isEmpty());
-    EXPECT_TRUE(error.contains(QStringLiteral("'in/x.txt'"))) << error.toStdString();
-    EXPECT_TRUE(error.endsWith(QStringLiteral(" (n1)"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(u"'in/x.txt'"_s)) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(u" (n1)"_s)) << error.toStdString();
 }
 
 TEST(MemberExtract, EscDuringALargeMemberStopsItAndLeavesNoCopy)
@@ -204,8 +204,7 @@ TEST(MemberExtract, EscDuringALargeMemberStopsItAndLeavesNoCopy)
         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
         c = char(x & 0x0F);
     }
-    const Archive sevenZip(
-        { { QStringLiteral("big.bin"), big } }, QStringLiteral("a.7z"), { QStringLiteral("-mx=1") });
+    const Archive sevenZip({ { u"big.bin"_s, big } }, u"a.7z"_s, { u"-mx=1"_s });
     FakeExtractHost host;
     double now = 0;
     // Every progress event finds a second gone: each one shows its percent and pumps.
@@ -232,7 +231,7 @@ TEST(MemberExtract, EscDuringALargeMemberStopsItAndLeavesNoCopy)
     const QString copy = File_CreateTempFileFrom7ZipByNode(host, row, true, error);
     EXPECT_FALSE(row.cancelled);
     EXPECT_EQ(QFileInfo(copy).size(), big.size());
-    EXPECT_EQ(host.percents.last(), QStringLiteral("100%"));
+    EXPECT_EQ(host.percents.last(), u"100%"_s);
 }
 
 TEST(MemberExtract, ProgressTextAtMostOnceASecondAndInputBetween)
@@ -248,7 +247,7 @@ TEST(MemberExtract, ProgressTextAtMostOnceASecondAndInputBetween)
     progress.Progress(-1, 42.9, 100, cancel); // more than a second since the start
     now += 0.5 / 86400;
     progress.Progress(-1, 60, 100, cancel);
-    EXPECT_EQ(host.percents, QStringList { QStringLiteral("42%") });
+    EXPECT_EQ(host.percents, QStringList { u"42%"_s });
     EXPECT_EQ(host.pumped, 1);
     EXPECT_EQ(host.inputPumps, 1);
     now += 0.6 / 86400;

@@ -18,6 +18,8 @@
 #include <memory>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -41,9 +43,8 @@ std::function<const Component *()> FromModule(const QString &folder, const char 
             QString error;
             once->component = static_cast<const Component *>(LoadComponentModule(folder, file, entry, error));
             if (!once->component)
-                qCWarning(lcPreview).noquote()
-                    << QStringLiteral("The preview component %1 cannot be loaded: %2")
-                           .arg(QString::fromLatin1(file), error);
+                qCWarning(lcPreview).noquote() << u"The preview component %1 cannot be loaded: %2"_s.arg(
+                    QString::fromLatin1(file), error);
         }
         return once->component;
     };
@@ -76,8 +77,8 @@ bool QtMultimediaBackendThere()
     QStringList folders = QCoreApplication::libraryPaths();
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath);
     for (const QString &folder : std::as_const(folders)) {
-        const QDir plugins(folder + QStringLiteral("/multimedia"));
-        if (!plugins.entryList({ QStringLiteral("*.so") }, QDir::Files).isEmpty())
+        const QDir plugins(folder + u"/multimedia"_s);
+        if (!plugins.entryList({ u"*.so"_s }, QDir::Files).isEmpty())
             return true;
     }
     return false;
@@ -111,7 +112,7 @@ PreviewComponents PreviewComponentsFrom(PreviewComponentSources sources)
         return component ? component->create(parent) : nullptr;
     };
     c.vlc = [takeBrowser, keepBrowser](QWidget *parent) -> IPreviewPlayer * {
-        std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--no-video-title-show") });
+        std::shared_ptr<LibVlc> vlc = LoadLibVlc({ u"--no-video-title-show"_s });
         if (!vlc)
             return nullptr;
         auto *view = new VlcPlayerView(std::move(vlc), parent);

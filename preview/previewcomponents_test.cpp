@@ -12,6 +12,8 @@
 
 #include <dlfcn.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(PreviewPlayers, TimeTexts)
@@ -36,38 +38,37 @@ TEST(PreviewPlayers, TimeTexts)
 
 TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
 {
-    EXPECT_EQ(ThumbnailBound(QStringLiteral("300")), 300);
-    EXPECT_EQ(ThumbnailBound(QStringLiteral("150.5")), 150);
-    EXPECT_EQ(ThumbnailBound(QStringLiteral("151.5")), 152);
-    EXPECT_EQ(ThumbnailBound(QStringLiteral("abc")), 200);
+    EXPECT_EQ(ThumbnailBound(u"300"_s), 300);
+    EXPECT_EQ(ThumbnailBound(u"150.5"_s), 150);
+    EXPECT_EQ(ThumbnailBound(u"151.5"_s), 152);
+    EXPECT_EQ(ThumbnailBound(u"abc"_s), 200);
     EXPECT_EQ(ThumbnailBound(QString()), 200);
 
     WebPictureRow row;
-    row.dupname = QStringLiteral("a&b<script>.jpg");
+    row.dupname = u"a&b<script>.jpg"_s;
     row.archiv = 1;
-    row.pathA = QStringLiteral("in<side>");
-    row.path = QStringLiteral("/x/\"q'.zip");
-    row.sizeText = QStringLiteral("1 KB");
-    const QString page = WebPicturePage(QStringLiteral("/tmp/a #1%?.jpg"), row, {});
-    EXPECT_TRUE(page.contains(QStringLiteral("a&amp;b&lt;script&gt;.jpg")));
-    EXPECT_TRUE(page.contains(QStringLiteral("/in&lt;side&gt;")));
-    EXPECT_TRUE(page.contains(QStringLiteral("/x/&quot;q&#39;.zip"))
-        || page.contains(QStringLiteral("/x/&quot;q&#x27;.zip")));
-    EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("file:///tmp/a%20%231%25%3F.jpg")));
-    EXPECT_TRUE(page.contains(QStringLiteral("<td>-</td>"))); // no picture size known
+    row.pathA = u"in<side>"_s;
+    row.path = u"/x/\"q'.zip"_s;
+    row.sizeText = u"1 KB"_s;
+    const QString page = WebPicturePage(u"/tmp/a #1%?.jpg"_s, row, {});
+    EXPECT_TRUE(page.contains(u"a&amp;b&lt;script&gt;.jpg"_s));
+    EXPECT_TRUE(page.contains(u"/in&lt;side&gt;"_s));
+    EXPECT_TRUE(page.contains(u"/x/&quot;q&#39;.zip"_s) || page.contains(u"/x/&quot;q&#x27;.zip"_s));
+    EXPECT_FALSE(page.contains(u"<script>"_s));
+    EXPECT_TRUE(page.contains(u"file:///tmp/a%20%231%25%3F.jpg"_s));
+    EXPECT_TRUE(page.contains(u"<td>-</td>"_s)); // no picture size known
 
-    const QString refusal = WebTextRefusal(QStringLiteral("/t/<b>.TXT"), kWebTextLimit + 1);
-    EXPECT_TRUE(refusal.contains(QStringLiteral("&lt;b&gt;")));
+    const QString refusal = WebTextRefusal(u"/t/<b>.TXT"_s, kWebTextLimit + 1);
+    EXPECT_TRUE(refusal.contains(u"&lt;b&gt;"_s));
 
     VlcAudioInfo info;
-    info.title = QStringLiteral("<i>t</i>");
+    info.title = u"<i>t</i>"_s;
     const QString audio = VlcAudioInfoPage(info, true, 0x102030, 0xFFFFFF);
-    EXPECT_TRUE(audio.contains(QStringLiteral("&lt;i&gt;t&lt;/i&gt;")));
-    EXPECT_TRUE(audio.contains(QStringLiteral("background-color: #302010")));
-    EXPECT_TRUE(audio.contains(QStringLiteral("<td>-</td>")));
-    EXPECT_TRUE(audio.contains(QStringLiteral("00:00:01"))); // no length: one second
-    EXPECT_FALSE(audio.contains(QStringLiteral("<img")));
+    EXPECT_TRUE(audio.contains(u"&lt;i&gt;t&lt;/i&gt;"_s));
+    EXPECT_TRUE(audio.contains(u"background-color: #302010"_s));
+    EXPECT_TRUE(audio.contains(u"<td>-</td>"_s));
+    EXPECT_TRUE(audio.contains(u"00:00:01"_s)); // no length: one second
+    EXPECT_FALSE(audio.contains(u"<img"_s));
 
     // An embedded picture goes inline, typed by its bytes; a local file only stands in for none.
     const QByteArray png("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
@@ -91,8 +92,8 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
         if (c.img)
             EXPECT_TRUE(page.contains(QString::fromLatin1(c.img))) << page.toStdString();
         else
-            EXPECT_FALSE(page.contains(QStringLiteral("<img"))) << page.toStdString();
-        EXPECT_EQ(page.count(QStringLiteral("<img")), c.img ? 1 : 0);
+            EXPECT_FALSE(page.contains(u"<img"_s)) << page.toStdString();
+        EXPECT_EQ(page.count(u"<img"_s), c.img ? 1 : 0);
     }
 
     for (const char *ok : { "file:///a.png", "data:image/png;base64,AA==", "about:blank" })

@@ -8,6 +8,8 @@
 
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -67,8 +69,8 @@ void PreviewDispatch::Report_FilePreview_Show(
         if (!found) {
             Report_FilePreview_Reset();
             if (m_currentView != 1) {
-                m_frame.setCaption(TL(3648, QStringLiteral("Dateivorschau")));
-                m_frame.setIcon(QStringLiteral("ICON_PREVIEW"));
+                m_frame.setCaption(TL(3648, u"Dateivorschau"_s));
+                m_frame.setIcon(u"ICON_PREVIEW"_s);
                 m_currentView = 1;
             }
             for (int panel = 1; panel <= 3; ++panel)
@@ -95,9 +97,9 @@ void PreviewDispatch::Report_FilePreview_Show(
             return;
         }
         if (row.level == kGroup) {
-            m_frame.setCaption(TL(5440, QStringLiteral("Gruppenvorschau")));
+            m_frame.setCaption(TL(5440, u"Gruppenvorschau"_s));
             if (m_currentView != 2) {
-                m_frame.setIcon(QStringLiteral("ICON_GROUP"));
+                m_frame.setIcon(u"ICON_GROUP"_s);
                 m_currentView = 2;
             }
             m_frame.setPanelText(2, QString());
@@ -143,10 +145,10 @@ void PreviewDispatch::Report_FilePreview_Show(
             // "", so the error page forgets the file and choosing the row again retries.
             if (path.isEmpty() && extractError.isEmpty() && m_viewers.extractionCancelled()) {
                 QString cancelled = TL(5392,
-                    QStringLiteral("INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde vom "
-                                   "Anwender abgebrochen"),
+                    u"INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde vom "
+                    "Anwender abgebrochen"_s,
                     row.dupname, xGetPath(row.path));
-                if (cancelled.startsWith(QStringLiteral("INFO: ")))
+                if (cancelled.startsWith(u"INFO: "_s))
                     cancelled.remove(0, 6); // the error page puts "ERROR: " before it
                 showErrorPage(QString(), cancelled);
                 return;
@@ -154,9 +156,9 @@ void PreviewDispatch::Report_FilePreview_Show(
             // No copy without a reason still must not reach a viewer with "".
             if (path.isEmpty() && extractError.isEmpty())
                 extractError = TL(4021,
-                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
-                                   "aufgetreten: %3"),
-                    row.dupname, xGetPath(row.path), QStringLiteral("-"));
+                    u"Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                    "aufgetreten: %3"_s,
+                    row.dupname, xGetPath(row.path), u"-"_s);
             if (!extractError.isEmpty()) {
                 mode = 0;
                 error = extractError; // the unknown-format page lists it
@@ -172,7 +174,7 @@ void PreviewDispatch::Report_FilePreview_Show(
         if ((mode == 5 && !m_vlc.available()) || (mode == 4 && !m_wmp.available()))
             mode = 0;
 
-        m_frame.setPanelText(1, TL(5458, QStringLiteral("Lade '%1'..."), path));
+        m_frame.setPanelText(1, TL(5458, u"Lade '%1'..."_s, path));
         m_frame.setPanelText(3, FormatSizeAuto(row.size, true));
 
         if (runViewer(mode, path, key, row, MouseButton, error)) {
@@ -183,7 +185,7 @@ void PreviewDispatch::Report_FilePreview_Show(
             return;
         }
     } catch (const std::exception &e) {
-        error = QStringLiteral("0 - ") + QString::fromUtf8(e.what()) + QStringLiteral(" (Line: 0)");
+        error = u"0 - "_s + QString::fromUtf8(e.what()) + u" (Line: 0)"_s;
     }
     showErrorPage(path, error);
 }
@@ -224,7 +226,7 @@ bool PreviewDispatch::runViewer(
         return m_viewers.showIE(path, key, row, error);
     case 3: {
         m_frame.setBusyCursor(true);
-        m_frame.setPanelText(1, TL(5458, QStringLiteral("Lade '%1'..."), row.dupname));
+        m_frame.setPanelText(1, TL(5458, u"Lade '%1'..."_s, row.dupname));
         m_frame.setPanelVisible(2, true);
         m_frame.setPanelVisible(3, true);
         m_frame.setStatusBarVisible(true);
@@ -262,9 +264,9 @@ void PreviewDispatch::showErrorPage(const QString &path, const QString &error)
     m_frame.setStatusBarVisible(false);
     forget();
     const QString head = path.isEmpty()
-        ? TL(5600, QStringLiteral("Ein unerwarteter Fehler ist aufgetreten!%!%!"))
-        : TL(3735, QStringLiteral("Die Datei '%1' kann nicht angezeigt werden!%!%!"), path);
-    m_frame.showErrorText(head + QStringLiteral("ERROR: ") + error);
+        ? TL(5600, u"Ein unerwarteter Fehler ist aufgetreten!%!%!"_s)
+        : TL(3735, u"Die Datei '%1' kann nicht angezeigt werden!%!%!"_s, path);
+    m_frame.showErrorText(head + u"ERROR: "_s + error);
     m_frame.setBusyCursor(false);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using namespace velmor::previewfakes;
 
@@ -32,11 +34,11 @@ struct Fixture
     Fixture()
     {
         PreviewExtensionTexts &t = dispatch.extensions();
-        t.m_ExtText = QStringLiteral("/txt/log/");
-        t.m_ExtBrowser = QStringLiteral("/htm/txt/");
-        t.m_ExtPictures = QStringLiteral("/jpg/png/");
-        t.m_ExtWMP = QStringLiteral("/mp3/");
-        t.m_ExtVLC = QStringLiteral("/mkv/mp3/");
+        t.m_ExtText = u"/txt/log/"_s;
+        t.m_ExtBrowser = u"/htm/txt/"_s;
+        t.m_ExtPictures = u"/jpg/png/"_s;
+        t.m_ExtWMP = u"/mp3/"_s;
+        t.m_ExtVLC = u"/mkv/mp3/"_s;
     }
     void show(const PreviewRow &row, bool again = false, int force = -1, int button = 1)
     {
@@ -83,7 +85,7 @@ TEST(PreviewDispatch, CheckedCommandWinsAndUncheckingShowsAgainInTheListViewer)
     f.frame.row = fileRow("/d/a.log");
     f.dispatch.Report_FilePreview_Show(false, false, force, 1);
     EXPECT_EQ(force, 404);
-    EXPECT_EQ(f.lastCall(), QStringLiteral("picture /d/a.log"));
+    EXPECT_EQ(f.lastCall(), u"picture /d/a.log"_s);
     EXPECT_EQ(f.dispatch.m_LastPreviewMode(), 3);
 
     // Same file, same mode: nothing runs.
@@ -92,9 +94,9 @@ TEST(PreviewDispatch, CheckedCommandWinsAndUncheckingShowsAgainInTheListViewer)
 
     f.frame.checkedCommand = -1;
     f.show(fileRow("/d/a.log"), true);
-    EXPECT_EQ(f.lastCall(), QStringLiteral("text /d/a.log"));
-    EXPECT_EQ(f.frame.lastVorschauDatei, QStringLiteral("/d/a.log"));
-    EXPECT_EQ(f.dispatch.m_LastShownExt(), QStringLiteral("log"));
+    EXPECT_EQ(f.lastCall(), u"text /d/a.log"_s);
+    EXPECT_EQ(f.frame.lastVorschauDatei, u"/d/a.log"_s);
+    EXPECT_EQ(f.dispatch.m_LastShownExt(), u"log"_s);
 }
 
 TEST(PreviewDispatch, ChoosingTheShownMediaFileAgainPlaysOnlyWithTheLeftButton)
@@ -119,9 +121,9 @@ TEST(PreviewDispatch, MissingPlayersGiveTheUnknownFormatPage)
     f.vlc.ok = false;
     f.wmp.ok = false;
     f.show(fileRow("/d/film.mkv"));
-    EXPECT_EQ(f.lastCall(), QStringLiteral("unknown /d/film.mkv"));
+    EXPECT_EQ(f.lastCall(), u"unknown /d/film.mkv"_s);
     f.show(fileRow("/d/a.log"), false, 403);
-    EXPECT_EQ(f.lastCall(), QStringLiteral("unknown /d/a.log"));
+    EXPECT_EQ(f.lastCall(), u"unknown /d/a.log"_s);
     EXPECT_FALSE(f.frame.statusBar);
 }
 
@@ -132,8 +134,8 @@ TEST(PreviewDispatch, NoRowRootAndGroup)
     f.frame.row.reset();
     int force = -1;
     f.dispatch.Report_FilePreview_Show(false, false, force, 1);
-    EXPECT_EQ(f.frame.caption, QStringLiteral("Dateivorschau"));
-    EXPECT_EQ(f.frame.icon, QStringLiteral("ICON_PREVIEW"));
+    EXPECT_EQ(f.frame.caption, u"Dateivorschau"_s);
+    EXPECT_EQ(f.frame.icon, u"ICON_PREVIEW"_s);
     for (int p = 1; p <= 3; ++p)
         EXPECT_TRUE(f.frame.panelText[p].isEmpty()) << p;
     EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
@@ -143,20 +145,20 @@ TEST(PreviewDispatch, NoRowRootAndGroup)
     root.level = 0;
     f.show(fileRow("/d/a.log"));
     f.show(root);
-    EXPECT_EQ(f.lastCall(), QStringLiteral("log "));
+    EXPECT_EQ(f.lastCall(), u"log "_s);
     EXPECT_FALSE(f.frame.panelVisible[2]);
     EXPECT_TRUE(f.frame.panelVisible[3]);
     // The log forgets the file: choosing it again shows it again.
     f.show(fileRow("/d/a.log"));
-    EXPECT_EQ(f.lastCall(), QStringLiteral("text /d/a.log"));
+    EXPECT_EQ(f.lastCall(), u"text /d/a.log"_s);
 
     PreviewRow group;
     group.level = 1;
     group.rowId = 7;
     f.show(group);
-    EXPECT_EQ(f.lastCall(), QStringLiteral("thumbnails 7"));
-    EXPECT_EQ(f.frame.caption, QStringLiteral("Gruppenvorschau"));
-    EXPECT_EQ(f.frame.icon, QStringLiteral("ICON_GROUP"));
+    EXPECT_EQ(f.lastCall(), u"thumbnails 7"_s);
+    EXPECT_EQ(f.frame.caption, u"Gruppenvorschau"_s);
+    EXPECT_EQ(f.frame.icon, u"ICON_GROUP"_s);
     EXPECT_TRUE(f.frame.panelVisible[2]);
     EXPECT_FALSE(f.frame.panelVisible[3]);
     EXPECT_EQ(f.dispatch.m_CurrentView(), 2);
@@ -167,33 +169,32 @@ TEST(PreviewDispatch, ArchiveMembersAreExtractedOnlyForAViewer)
     Fixture f;
     PreviewRow member = fileRow("/d/pack.rar/inner/a.log");
     member.archiv = 2;
-    f.viewers.extractTo = QStringLiteral("/tmp/x/a.log");
+    f.viewers.extractTo = u"/tmp/x/a.log"_s;
     f.show(member);
-    EXPECT_EQ(f.viewers.calls,
-        (QStringList { QStringLiteral("unrar a.log"), QStringLiteral("text /tmp/x/a.log") }));
-    EXPECT_EQ(f.frame.panelText[1], QStringLiteral("/tmp/x/a.log"));
+    EXPECT_EQ(f.viewers.calls, (QStringList { u"unrar a.log"_s, u"text /tmp/x/a.log"_s }));
+    EXPECT_EQ(f.frame.panelText[1], u"/tmp/x/a.log"_s);
     EXPECT_EQ(f.dispatch.m_LastShownFile(), member.path); // the row's path, not the copy
 
     Fixture g;
     PreviewRow zipped = fileRow("/d/pack.7z/a.xyz");
     zipped.archiv = 1;
     g.show(zipped);
-    EXPECT_EQ(g.viewers.calls, QStringList { QStringLiteral("unknown /d/pack.7z/a.xyz") });
+    EXPECT_EQ(g.viewers.calls, QStringList { u"unknown /d/pack.7z/a.xyz"_s });
 
     Fixture h;
     zipped = fileRow("/d/pack.7z/a.log");
     zipped.archiv = 1;
-    h.viewers.extractError = QStringLiteral("CRC failed");
+    h.viewers.extractError = u"CRC failed"_s;
     h.show(zipped);
-    EXPECT_EQ(h.viewers.calls.first(), QStringLiteral("7zip a.log"));
-    EXPECT_EQ(h.lastCall(), QStringLiteral("unknown "));
-    EXPECT_EQ(h.viewers.unknownFormatError, QStringLiteral("CRC failed"));
+    EXPECT_EQ(h.viewers.calls.first(), u"7zip a.log"_s);
+    EXPECT_EQ(h.lastCall(), u"unknown "_s);
+    EXPECT_EQ(h.viewers.unknownFormatError, u"CRC failed"_s);
 
     // No copy and no reason still ends on the unknown-format page with one.
     Fixture k;
     k.show(zipped);
-    EXPECT_EQ(k.lastCall(), QStringLiteral("unknown "));
-    EXPECT_TRUE(k.viewers.unknownFormatError.contains(QStringLiteral("a.log")))
+    EXPECT_EQ(k.lastCall(), u"unknown "_s);
+    EXPECT_TRUE(k.viewers.unknownFormatError.contains(u"a.log"_s))
         << k.viewers.unknownFormatError.toStdString();
 }
 
@@ -202,31 +203,31 @@ TEST(PreviewDispatch, AnExtractionStoppedByTheUserEndsOnTheErrorPageAndIsRetried
     Fixture f;
     PreviewRow zipped = fileRow("/d/pack.7z/big.log");
     zipped.archiv = 1;
-    zipped.dupname = QStringLiteral("big.log");
+    zipped.dupname = u"big.log"_s;
     f.viewers.cancelled = true;
     f.show(zipped);
-    EXPECT_EQ(f.viewers.calls, QStringList { QStringLiteral("7zip big.log") }); // no viewer after it
+    EXPECT_EQ(f.viewers.calls, QStringList { u"7zip big.log"_s }); // no viewer after it
     EXPECT_EQ(f.frame.errorText,
-        QStringLiteral("Ein unerwarteter Fehler ist aufgetreten!\r\n\r\nERROR: Das Entpacken der Datei "
-                       "'big.log' aus der Archivdatei '/d/pack.7z' wurde vom Anwender abgebrochen"));
+        u"Ein unerwarteter Fehler ist aufgetreten!\r\n\r\nERROR: Das Entpacken der Datei "
+        "'big.log' aus der Archivdatei '/d/pack.7z' wurde vom Anwender abgebrochen"_s);
     EXPECT_TRUE(f.frame.textVisible);
     EXPECT_FALSE(f.frame.statusBar);
     EXPECT_FALSE(f.frame.busy);
     EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
 
     f.viewers.cancelled = false;
-    f.viewers.extractTo = QStringLiteral("/tmp/x/1_big.log");
+    f.viewers.extractTo = u"/tmp/x/1_big.log"_s;
     f.show(zipped);
-    EXPECT_EQ(f.lastCall(), QStringLiteral("text /tmp/x/1_big.log"));
+    EXPECT_EQ(f.lastCall(), u"text /tmp/x/1_big.log"_s);
 }
 
 TEST(PreviewDispatch, AFailingViewerGivesTheErrorPageAndIsRetried)
 {
     Fixture f;
-    f.viewers.failWith = QStringLiteral("bad header");
+    f.viewers.failWith = u"bad header"_s;
     f.show(fileRow("/d/p.jpg"));
-    EXPECT_EQ(f.frame.errorText,
-        QStringLiteral("Die Datei '/d/p.jpg' kann nicht angezeigt werden!\r\n\r\nERROR: bad header"));
+    EXPECT_EQ(
+        f.frame.errorText, u"Die Datei '/d/p.jpg' kann nicht angezeigt werden!\r\n\r\nERROR: bad header"_s);
     EXPECT_TRUE(f.frame.textVisible);
     EXPECT_FALSE(f.frame.statusBar);
     EXPECT_FALSE(f.frame.busy);
@@ -238,7 +239,7 @@ TEST(PreviewDispatch, AFailingViewerGivesTheErrorPageAndIsRetried)
     PreviewRow root;
     root.level = 0;
     f.show(root);
-    EXPECT_TRUE(f.frame.errorText.startsWith(QStringLiteral("Ein unerwarteter Fehler ist aufgetreten!")));
+    EXPECT_TRUE(f.frame.errorText.startsWith(u"Ein unerwarteter Fehler ist aufgetreten!"_s));
 }
 
 TEST(PreviewDispatch, ResetBlanksOnlyAWrittenPageAndFreesTheFile)
@@ -248,10 +249,10 @@ TEST(PreviewDispatch, ResetBlanksOnlyAWrittenPageAndFreesTheFile)
     EXPECT_TRUE(f.html.log.isEmpty());
 
     f.show(fileRow("/d/a.htm"));
-    f.html.WriteText(QStringLiteral("<p>x</p>"));
+    f.html.WriteText(u"<p>x</p>"_s);
     f.html.log.clear();
     f.dispatch.Report_FilePreview_Reset();
-    EXPECT_EQ(f.html.log, QStringList { QStringLiteral("write ") });
+    EXPECT_EQ(f.html.log, QStringList { u"write "_s });
     EXPECT_FALSE(f.html.isVisible());
     EXPECT_TRUE(f.dispatch.m_LastShownFile().isEmpty());
     EXPECT_GE(f.wmp.clears, 1);

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // What the preview window needs of the result window that owns it. The
 // result window implements it and hands it to frmPreview's constructor;
 // every member has a harmless default so a host can grow step by step.
@@ -47,11 +49,8 @@ public:
     virtual PreviewExtensionLists *extensionLists() { return nullptr; }
     // sValidGDIpicExt and sValidFreeImagePicExt of the search: the picture
     // types of the thumbnail grid ("/"-separated, lower case).
-    virtual QString sValidGDIpicExt() { return QStringLiteral("/bmp/gif/jpg/jpeg/png/tif/tiff/ico/"); }
-    virtual QString sValidFreeImagePicExt()
-    {
-        return QStringLiteral("/webp/psd/tga/pcx/ppm/pgm/pbm/jp2/j2k/exr/hdr/");
-    }
+    virtual QString sValidGDIpicExt() { return u"/bmp/gif/jpg/jpeg/png/tif/tiff/ico/"_s; }
+    virtual QString sValidFreeImagePicExt() { return u"/webp/psd/tga/pcx/ppm/pgm/pbm/jp2/j2k/exr/hdr/"_s; }
     // m_FilePreview_Visible: the result window shows its preview pane.
     virtual bool m_FilePreview_Visible() { return true; }
     // m_Suche_SimPic: the match column of the thumbnail grid is shown.
@@ -82,7 +81,7 @@ public:
 
     // The size unit (m_FormatSizeType), its format and FormatFileSizeB.
     virtual int m_FormatSizeType() { return 0; }
-    virtual QString m_sFormatSize() { return QStringLiteral("###,##0.00"); }
+    virtual QString m_sFormatSize() { return u"###,##0.00"_s; }
     virtual QString FormatFileSizeB(int unit, double size)
     {
         Q_UNUSED(unit)

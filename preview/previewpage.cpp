@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -37,10 +39,9 @@ PreviewPage::PreviewPage(PreviewExtensionLists &lists, PreviewPageHost &host, QW
     , m_lists(lists)
     , m_host(host)
 {
-    setObjectName(QStringLiteral("picOptionen5"));
+    setObjectName(u"picOptionen5"_s);
     auto *heading = new QLabel(
-        TL(3961, QStringLiteral("Mit welchem Plug-In soll eine Datei in der Vorschau angezeigt werden?")),
-        this);
+        TL(3961, u"Mit welchem Plug-In soll eine Datei in der Vorschau angezeigt werden?"_s), this);
     QFont f = heading->font();
     f.setPointSizeF(11.25);
     heading->setFont(f);
@@ -213,8 +214,8 @@ void PreviewPage::Plugin_Add_Ext(PreviewList list)
     if (previewListSpec(list).closed)
         return; // the picture list takes no additions
     QString answer = m_host
-                         .inputBox(TL(3632, QStringLiteral("Hinweis: Dateiendung ohne Punkt eingeben.")),
-                             TL(3633, QStringLiteral("Dateiendung hinzufügen")))
+                         .inputBox(TL(3632, u"Hinweis: Dateiendung ohne Punkt eingeben."_s),
+                             TL(3633, u"Dateiendung hinzufügen"_s))
                          .trimmed();
     if (answer.isEmpty())
         return;

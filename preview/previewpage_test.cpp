@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -16,7 +18,7 @@ class FakePageHost : public PreviewPageHost
 public:
     void showContextMenu700(const QPoint &, bool add, bool remove) override
     {
-        menus << QStringLiteral("%1 %2").arg(add).arg(remove);
+        menus << u"%1 %2"_s.arg(add).arg(remove);
     }
     QString inputBox(const QString &, const QString &) override { return answer; }
     QStringList menus;
@@ -48,12 +50,12 @@ TEST(PreviewPage, TicksMenusAndCommands)
     PreviewPage page(lists, host);
     page.resize(720, 520);
     page.show();
-    test::saveGrab(&page, QStringLiteral("preview_page"));
+    test::saveGrab(&page, u"preview_page"_s);
 
     // A tick by the user hands the extension over; one by code does not.
     ASSERT_TRUE(ticked(lists, PreviewList::WMP, "mp3"));
     QListWidget *vlc = page.listBox(PreviewList::VLC);
-    const int mp3 = indexOf(lists.box(PreviewList::VLC), QStringLiteral("mp3"));
+    const int mp3 = indexOf(lists.box(PreviewList::VLC), u"mp3"_s);
     ASSERT_GE(mp3, 0);
     vlc->item(mp3)->setCheckState(Qt::Unchecked);
     page.m_bPluginListUserInput = false;
@@ -81,17 +83,16 @@ TEST(PreviewPage, TicksMenusAndCommands)
     QTest::mouseClick(pics->viewport(), Qt::RightButton, {}, pics->visualItemRect(pics->item(0)).center());
     QTest::mouseClick(text->viewport(), Qt::RightButton, {}, QPoint(5, text->viewport()->height() - 3));
     QTest::mouseClick(text->viewport(), Qt::RightButton, {}, text->visualItemRect(text->item(0)).center());
-    EXPECT_EQ(
-        host.menus, (QStringList { QStringLiteral("0 0"), QStringLiteral("1 0"), QStringLiteral("1 1") }));
+    EXPECT_EQ(host.menus, (QStringList { u"0 0"_s, u"1 0"_s, u"1 1"_s }));
     EXPECT_EQ(page.m_PluginListContext, PreviewList::Text);
 
     // Add: blank does nothing; a new extension is added ticked and unticked elsewhere.
-    host.answer = QStringLiteral("  ");
+    host.answer = u"  "_s;
     const int before = lists.box(PreviewList::Text).count();
     page.runCommand(701);
     EXPECT_EQ(lists.box(PreviewList::Text).count(), before);
     ASSERT_TRUE(ticked(lists, PreviewList::Browser, "htm"));
-    host.answer = QStringLiteral(" htm ");
+    host.answer = u" htm "_s;
     page.runCommand(701);
     EXPECT_TRUE(ticked(lists, PreviewList::Text, "htm"));
     EXPECT_FALSE(ticked(lists, PreviewList::Browser, "htm"));

@@ -9,20 +9,21 @@
 
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
 QString factsRow(const QString &label, const QString &value, const QString &valuePrefix = {})
 {
-    return QStringLiteral("<tr><td class='nobr'>") + HtmlEscape(label)
-        + QStringLiteral("</td><td class='nobr'>:</td><td>") + valuePrefix + HtmlEscape(value)
-        + QStringLiteral("</td></tr>");
+    return u"<tr><td class='nobr'>"_s + HtmlEscape(label) + u"</td><td class='nobr'>:</td><td>"_s
+        + valuePrefix + HtmlEscape(value) + u"</td></tr>"_s;
 }
 
 QString archiveLabel()
 {
-    return TL(5324, QStringLiteral("Archivdatei"));
+    return TL(5324, u"Archivdatei"_s);
 }
 
 } // namespace
@@ -30,52 +31,51 @@ QString archiveLabel()
 QString FilePreviewFactsPage(const FactsRow &row, const QString &error, const PageColours &colours,
     int formatSizeType, const QString &sFormatSize)
 {
-    QString page = QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
-        "<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' /><style type='text/css'>"
-        "td + td { padding-left:10px;} td {padding-bottom:5px;}"
-        "td.nobr { white-space:nowrap; vertical-align:top; }"
-        "td:first-child { font-weight: bold; vertical-align:top;}"
-        "</style></head><body style='font-family: verdana,arial; font-size:14px;");
+    QString page
+        = u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
+          "<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' /><style type='text/css'>"
+          "td + td { padding-left:10px;} td {padding-bottom:5px;}"
+          "td.nobr { white-space:nowrap; vertical-align:top; }"
+          "td:first-child { font-weight: bold; vertical-align:top;}"
+          "</style></head><body style='font-family: verdana,arial; font-size:14px;"_s;
     if (colours.active)
-        page += QStringLiteral("background-color: #") + ColorToRGBHex(colours.back)
-            + QStringLiteral("; color: #") + ColorToRGBHex(colours.fore) + QStringLiteral(";'>");
+        page += u"background-color: #"_s + ColorToRGBHex(colours.back) + u"; color: #"_s
+            + ColorToRGBHex(colours.fore) + u";'>"_s;
     else
-        page += QStringLiteral("background-color: white;color:black;'>");
-    page += QStringLiteral("<table style='font-size:14px;'>");
-    page += factsRow(TL(3154, QStringLiteral("Dateiname")), row.dupname);
+        page += u"background-color: white;color:black;'>"_s;
+    page += u"<table style='font-size:14px;'>"_s;
+    page += factsRow(TL(3154, u"Dateiname"_s), row.dupname);
 
     const auto cell = [&](const QString &key) { return row.cell ? row.cell(key) : QString(); };
     for (const FactsColumn &column : row.columns) {
         QString key = column.key;
         QString value = column.shown;
-        if (key.startsWith(QStringLiteral("RTF"))) {
+        if (key.startsWith(u"RTF"_s)) {
             key = key.mid(3);
             value = cell(key);
         }
-        if (key != QStringLiteral("size") && value.isEmpty())
+        if (key != u"size"_s && value.isEmpty())
             continue;
-        if (key == QStringLiteral("path")) {
+        if (key == u"path"_s) {
             if (row.archiv > 0) {
                 if (row.pathA.isEmpty())
                     page += factsRow(archiveLabel(), value);
                 continue;
             }
-        } else if (key == QStringLiteral("pathA")) {
-            page += factsRow(column.header, value, QStringLiteral("/"));
+        } else if (key == u"pathA"_s) {
+            page += factsRow(column.header, value, u"/"_s);
             page += factsRow(archiveLabel(), row.path);
             continue;
-        } else if (key == QStringLiteral("size") && value.trimmed().isEmpty()) {
+        } else if (key == u"size"_s && value.trimmed().isEmpty()) {
             // The file's own size: the group row's label is no size.
             value = ResultView::FormatFileSizeA(formatSizeType, double(row.fileSize), sFormatSize);
         }
         page += factsRow(column.header, value);
     }
     if (!error.isEmpty())
-        page += QStringLiteral("<tr><td>") + HtmlEscape(TL(5349, QStringLiteral("Fehlermeldung")))
-            + QStringLiteral("</td><td class='nobr'>:</td><td>") + HtmlEscape(error)
-            + QStringLiteral("</td></tr>");
-    page += QStringLiteral("</table></body></html>");
+        page += u"<tr><td>"_s + HtmlEscape(TL(5349, u"Fehlermeldung"_s))
+            + u"</td><td class='nobr'>:</td><td>"_s + HtmlEscape(error) + u"</td></tr>"_s;
+    page += u"</table></body></html>"_s;
     return page;
 }
 
@@ -91,21 +91,18 @@ WordPadPlan PlanWordPad(const QString &path, const QString &key, qint64 size)
 {
     WordPadPlan plan;
     plan.sizeText = FormatSizeAuto(size, true);
-    const QString sizeLine = TL(5270, QStringLiteral("Größe :")) + u' ' + plan.sizeText;
+    const QString sizeLine = TL(5270, u"Größe :"_s) + u' ' + plan.sizeText;
     if (size > kWordPadLimit) {
         plan.overLimit = true;
         plan.loadFormat = 1;
         plan.startText
-            = TL(5386,
-                  QStringLiteral(
-                      "Dateien größer als %1 können nicht mit dem Plug-In 'WordPad' angezeigt werden."),
+            = TL(5386, u"Dateien größer als %1 können nicht mit dem Plug-In 'WordPad' angezeigt werden."_s,
                   FormatSizeAuto(kWordPadLimit, true))
-            + QStringLiteral("\r\n\r\n") + sizeLine + QStringLiteral("\r\n\r\n")
-            + TL(3669, QStringLiteral("Datei :")) + u' ' + path;
+            + u"\r\n\r\n"_s + sizeLine + u"\r\n\r\n"_s + TL(3669, u"Datei :"_s) + u' ' + path;
         return plan;
     }
-    plan.startText = TL(5458, QStringLiteral("Lade '%1'..."), path) + QStringLiteral("\r\n\r\n") + sizeLine;
-    if (key == QStringLiteral("/rtf/")) {
+    plan.startText = TL(5458, u"Lade '%1'..."_s, path) + u"\r\n\r\n"_s + sizeLine;
+    if (key == u"/rtf/"_s) {
         plan.loadFormat = 0;
         plan.isRtf = true;
     } else {

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -77,18 +79,16 @@ PreviewPictureResult LoadPreviewPicture(const PreviewPictureRequest &request)
         result.ok = true;
         return result;
     }
-    if (request.key == QStringLiteral("/ico/")) {
+    if (request.key == u"/ico/"_s) {
         loadIcon(request, result);
         return result;
     }
-    if (request.key == QStringLiteral("/heif/") || request.key == QStringLiteral("/heic/")) {
+    if (request.key == u"/heif/"_s || request.key == u"/heic/"_s) {
         qint32 w = 0, h = 0;
         QString error;
         const std::optional<Picture> picture = Wic_Load_StdPicture(request.path, w, h, 0, 0, error);
         if (!error.isEmpty() || !picture) {
-            result.error = (request.key == QStringLiteral("/heif/") ? QStringLiteral("WIC heif: ")
-                                                                    : QStringLiteral("WIC heic: "))
-                + error;
+            result.error = (request.key == u"/heif/"_s ? u"WIC heif: "_s : u"WIC heic: "_s) + error;
             return result;
         }
         result.image = picture->image();
@@ -120,7 +120,7 @@ PreviewPictureResult LoadPreviewPicture(const PreviewPictureRequest &request)
     QString e2;
     const std::optional<Picture> picture = LoadPictureGdiplus(request.path, e2, false, true);
     if (!e2.isEmpty() || !picture || picture->isEmpty()) {
-        result.error = QStringLiteral("FreeImage - ") + e1 + QStringLiteral(" | ") + e2;
+        result.error = u"FreeImage - "_s + e1 + u" | "_s + e2;
         return result;
     }
     result.image = picture->image();

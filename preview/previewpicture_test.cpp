@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::previewfakes::writeTestFile;
 
@@ -77,7 +79,7 @@ PreviewPictureRequest request(const QString &path, const char *key)
 TEST(PreviewPicture, LoadsFitsAndReadsTheSizeOnce)
 {
     QTemporaryDir dir;
-    const QString jpg = dir.filePath(QStringLiteral("foto.jpg"));
+    const QString jpg = dir.filePath(u"foto.jpg"_s);
     QImage image(800, 600, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     ASSERT_TRUE(image.save(jpg, "JPG"));
@@ -118,8 +120,8 @@ TEST(PreviewPicture, EmptyBrokenHeicAndIconFiles)
     const QString broken = writeTestFile(dir, "broken.jpg", QByteArray("\xFF\xD8\xFFnot a jpeg at all", 20));
     const PreviewPictureResult b = LoadPreviewPicture(request(broken, "/jpg/"));
     EXPECT_FALSE(b.ok);
-    EXPECT_TRUE(b.error.startsWith(QStringLiteral("FreeImage - "))) << b.error.toStdString();
-    EXPECT_TRUE(b.error.contains(QStringLiteral(" | ")));
+    EXPECT_TRUE(b.error.startsWith(u"FreeImage - "_s)) << b.error.toStdString();
+    EXPECT_TRUE(b.error.contains(u" | "_s));
 
     const QString heic = writeTestFile(dir, "x.heic",
         QByteArray("\0\0\0\x18"
@@ -127,7 +129,7 @@ TEST(PreviewPicture, EmptyBrokenHeicAndIconFiles)
             20));
     const PreviewPictureResult h = LoadPreviewPicture(request(heic, "/heic/"));
     EXPECT_FALSE(h.ok);
-    EXPECT_TRUE(h.error.startsWith(QStringLiteral("WIC heic: "))) << h.error.toStdString();
+    EXPECT_TRUE(h.error.startsWith(u"WIC heic: "_s)) << h.error.toStdString();
 
     EXPECT_EQ(IconStripSize({ { 16, 16 }, { 32, 32 }, { 48, 48 }, { 256, 256 } }), QSize(266, 397));
     const QString ico = writeTestFile(dir, "a.ico", iconBytes());

@@ -3,6 +3,8 @@
 #include "preview/previewpages.h"
 #include "ui/toolkit/richtextload.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 QString LoadWordPadView(RichTextBox &box, const QString &path, const QString &key, qint64 size)
@@ -17,7 +19,7 @@ QString LoadWordPadView(RichTextBox &box, const QString &path, const QString &ke
 
 void LoadLogView(RichTextBox &box, const QString &logFile)
 {
-    RTB_LoadText(box, logFile, 0, 2, false, QStringLiteral("..."), false);
+    RTB_LoadText(box, logFile, 0, 2, false, u"..."_s, false);
 }
 
 } // namespace velmor

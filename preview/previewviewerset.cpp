@@ -15,13 +15,15 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
 bool notYet(QString &error, const char *viewer)
 {
-    error = QString::fromLatin1(viewer) + QStringLiteral(" is not available in this build");
+    error = QString::fromLatin1(viewer) + u" is not available in this build"_s;
     return false;
 }
 
@@ -48,24 +50,22 @@ void PreviewViewerSet::setView(const QString &caption, int iconKind)
     m_frame.setCaption(caption);
     if (m_IconKind == iconKind)
         return;
-    static const QHash<int, QString> icons { { IconIE, QStringLiteral("ICON_IE") },
-        { IconWMP, QStringLiteral("ICON_WMP") }, { IconEXIF, QStringLiteral("ICON_EXIF") },
-        { IconVLC, QStringLiteral("ICON_VLC") }, { IconWordPad, QStringLiteral("ICON_WORDPAD") },
-        { IconMediaInfo, QStringLiteral("ICON_MEDIAINFO") },
-        { IconImageViewer, QStringLiteral("ICON_IMAGEVIEWER") },
-        { IconUnknown, QStringLiteral("ICON_UNKNOWN") }, { IconLog, QStringLiteral("ICON_LOG") } };
+    static const QHash<int, QString> icons { { IconIE, u"ICON_IE"_s }, { IconWMP, u"ICON_WMP"_s },
+        { IconEXIF, u"ICON_EXIF"_s }, { IconVLC, u"ICON_VLC"_s }, { IconWordPad, u"ICON_WORDPAD"_s },
+        { IconMediaInfo, u"ICON_MEDIAINFO"_s }, { IconImageViewer, u"ICON_IMAGEVIEWER"_s },
+        { IconUnknown, u"ICON_UNKNOWN"_s }, { IconLog, u"ICON_LOG"_s } };
     m_frame.setIcon(icons.value(iconKind));
     m_IconKind = iconKind;
 }
 
 bool PreviewViewerSet::showUnknownFormat(const QString &, const PreviewRow &row, QString &error)
 {
-    setView(TL(5445, QStringLiteral("Unbekanntes Dateiformat: %1"), row.dupname), IconUnknown);
+    setView(TL(5445, u"Unbekanntes Dateiformat: %1"_s, row.dupname), IconUnknown);
     FactsRow facts;
     facts.dupname = row.dupname;
     facts.archiv = row.archiv;
-    facts.path = m_cells.cell(row.rowId, QStringLiteral("path"));
-    facts.pathA = m_cells.cell(row.rowId, QStringLiteral("pathA"));
+    facts.path = m_cells.cell(row.rowId, u"path"_s);
+    facts.pathA = m_cells.cell(row.rowId, u"pathA"_s);
     facts.fileSize = row.size;
     facts.columns = m_cells.factsColumns(row.rowId);
     facts.cell = [this, id = row.rowId](const QString &key) { return m_cells.cell(id, key); };
@@ -79,7 +79,7 @@ bool PreviewViewerSet::showUnknownFormat(const QString &, const PreviewRow &row,
 
 bool PreviewViewerSet::showWordPad(const QString &path, const QString &name, const QString &key, QString &)
 {
-    setView(TL(5235, QStringLiteral("Microsoft WordPad")) + QStringLiteral(" - ") + name, IconWordPad);
+    setView(TL(5235, u"Microsoft WordPad"_s) + u" - "_s + name, IconWordPad);
     m_frame.setPanelText(3, LoadWordPadView(m_views.rtfVorschau, path, key, xGetFileSizeByPath_W(path)));
     m_views.rtfVorschau.setVisible(true);
     m_views.rtfVorschau.raise();
@@ -88,7 +88,7 @@ bool PreviewViewerSet::showWordPad(const QString &path, const QString &name, con
 
 bool PreviewViewerSet::showLogFile(QString &)
 {
-    setView(TL(3914, QStringLiteral("Protokoll")) + QStringLiteral(" - ") + xGetFileName(logFile), IconLog);
+    setView(TL(3914, u"Protokoll"_s) + u" - "_s + xGetFileName(logFile), IconLog);
     LoadLogView(m_views.rtfVorschau, logFile);
     m_views.rtfVorschau.setVisible(true);
     m_views.rtfVorschau.raise();
@@ -100,9 +100,8 @@ bool PreviewViewerSet::showLogFile(QString &)
 
 bool PreviewViewerSet::showPicture(const QString &path, const QString &key, const PreviewRow &row, QString &)
 {
-    setView(
-        TL(3962, QStringLiteral("Bildbetrachter")) + QStringLiteral(" - ") + row.dupname, IconImageViewer);
-    const qint32 info = m_cells.cell(row.rowId, QStringLiteral("GetFileInfo")).toInt();
+    setView(TL(3962, u"Bildbetrachter"_s) + u" - "_s + row.dupname, IconImageViewer);
+    const qint32 info = m_cells.cell(row.rowId, u"GetFileInfo"_s).toInt();
     PreviewPictureRequest request { path, key, row.size, PictureSizeKnown(info), colours.back };
     m_views.picVorschau.setVisible(true);
     m_views.picVorschau.raise();
@@ -126,14 +125,12 @@ bool PreviewViewerSet::showPicture(const QString &path, const QString &key, cons
             if (result.kind != PreviewPictureResult::Kind::Picture)
                 return; // icons leave the size cells and panel 2 alone
             if (result.sizeRead) {
-                m_cells.setCell(id, QStringLiteral("picW"), QString::number(result.picW));
-                m_cells.setCell(id, QStringLiteral("picH"), QString::number(result.picH));
-                const qint32 old = m_cells.cell(id, QStringLiteral("GetFileInfo")).toInt();
-                m_cells.setCell(
-                    id, QStringLiteral("GetFileInfo"), QString::number(MarkPictureSizeKnown(old)));
+                m_cells.setCell(id, u"picW"_s, QString::number(result.picW));
+                m_cells.setCell(id, u"picH"_s, QString::number(result.picH));
+                const qint32 old = m_cells.cell(id, u"GetFileInfo"_s).toInt();
+                m_cells.setCell(id, u"GetFileInfo"_s, QString::number(MarkPictureSizeKnown(old)));
             }
-            m_frame.setPanelText(2,
-                m_cells.cell(id, QStringLiteral("picW")) + u'x' + m_cells.cell(id, QStringLiteral("picH")));
+            m_frame.setPanelText(2, m_cells.cell(id, u"picW"_s) + u'x' + m_cells.cell(id, u"picH"_s));
         });
     return true;
 }
@@ -142,7 +139,7 @@ bool PreviewViewerSet::showMediaInfo(const QString &path, const QString &name, c
 {
     if (!MediaInfoOK)
         return false;
-    setView(TL(5442, QStringLiteral("Media Info Viewer")) + QStringLiteral(" - ") + name, IconMediaInfo);
+    setView(TL(5442, u"Media Info Viewer"_s) + u" - "_s + name, IconMediaInfo);
     return ShowMediaInfoAsync(
         m_views.WebBrowser1, m_pool, m_generation, &m_views.window, MediaInfoOK, path, colours);
 }
@@ -171,14 +168,13 @@ void PreviewViewerSet::showGroupThumbnails(const PreviewRow &, bool) { }
 
 MemberRow PreviewViewerSet::memberRow(const PreviewRow &row)
 {
-    return { row.dupname, m_cells.cell(row.rowId, QStringLiteral("pathA")),
-        m_cells.cell(row.rowId, QStringLiteral("path")), row.size, row.archiv,
-        m_cells.cell(row.rowId, QStringLiteral("tmppath")) };
+    return { row.dupname, m_cells.cell(row.rowId, u"pathA"_s), m_cells.cell(row.rowId, u"path"_s), row.size,
+        row.archiv, m_cells.cell(row.rowId, u"tmppath"_s) };
 }
 
 void PreviewViewerSet::storeMemberRow(const PreviewRow &row, const MemberRow &member)
 {
-    m_cells.setCell(row.rowId, QStringLiteral("tmppath"), member.tmppath);
+    m_cells.setCell(row.rowId, u"tmppath"_s, member.tmppath);
 }
 
 QString PreviewViewerSet::createTempFileFromRar(const PreviewRow &row, QString &error)

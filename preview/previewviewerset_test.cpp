@@ -11,6 +11,8 @@
 #include <QDeadlineTimer>
 #include <QMap>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using namespace velmor::previewfakes;
 
@@ -23,7 +25,7 @@ public:
     void setCell(qint64 id, const QString &key, const QString &value) override { cells[id][key] = value; }
     QList<FactsColumn> factsColumns(qint64 id) override
     {
-        return { { QStringLiteral("path"), QStringLiteral("Pfad"), cell(id, QStringLiteral("path")) } };
+        return { { u"path"_s, u"Pfad"_s, cell(id, u"path"_s) } };
     }
     QMap<qint64, QMap<QString, QString>> cells;
 };
@@ -31,8 +33,8 @@ public:
 class NoArchives : public MemberExtractHost
 {
 public:
-    QString m_ZipTempPath() const override { return QStringLiteral("/nonexistent/"); }
-    QString Search_GetArchiveTempFileName() override { return QStringLiteral("1_"); }
+    QString m_ZipTempPath() const override { return u"/nonexistent/"_s; }
+    QString Search_GetArchiveTempFileName() override { return u"1_"_s; }
     bool m_ZipSizeFilter() const override { return false; }
     qint64 m_ZipSizeFilterSize() const override { return 0; }
     void setZipTempFileName(const QString &) override { }
@@ -81,10 +83,10 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
     PreviewDispatch dispatch(frame, viewers, html, wmp, vlc, generation);
     viewers.asyncFailure
         = [&](const QString &p, const QString &e) { dispatch.Report_FilePreview_ShowError(p, e); };
-    dispatch.extensions().m_ExtPictures = QStringLiteral("/jpg/");
-    dispatch.extensions().m_ExtText = QStringLiteral("/log/");
+    dispatch.extensions().m_ExtPictures = u"/jpg/"_s;
+    dispatch.extensions().m_ExtText = u"/log/"_s;
 
-    const QString jpg = dir.filePath(QStringLiteral("p.jpg"));
+    const QString jpg = dir.filePath(u"p.jpg"_s);
     QImage image(400, 200, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(jpg, "JPG"));
@@ -94,15 +96,15 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
         dispatch.Report_FilePreview_Show(false, true, force, 1);
     };
 
-    cells.cells[1][QStringLiteral("GetFileInfo")] = QStringLiteral("3");
+    cells.cells[1][u"GetFileInfo"_s] = u"3"_s;
     show(row(1, jpg, QFileInfo(jpg).size()));
     waitFor([&] { return !picLoad.Picture().isNull(); });
     EXPECT_EQ(picLoad.Picture().size(), QSize(400, 200));
-    EXPECT_EQ(cells.cell(1, QStringLiteral("picW")), QStringLiteral("400"));
-    EXPECT_EQ(cells.cell(1, QStringLiteral("GetFileInfo")), QStringLiteral("7"));
-    EXPECT_EQ(frame.panelText[2], QStringLiteral("400x200"));
-    EXPECT_EQ(frame.caption, QStringLiteral("Bildbetrachter - p.jpg"));
-    EXPECT_EQ(frame.icon, QStringLiteral("ICON_IMAGEVIEWER"));
+    EXPECT_EQ(cells.cell(1, u"picW"_s), u"400"_s);
+    EXPECT_EQ(cells.cell(1, u"GetFileInfo"_s), u"7"_s);
+    EXPECT_EQ(frame.panelText[2], u"400x200"_s);
+    EXPECT_EQ(frame.caption, u"Bildbetrachter - p.jpg"_s);
+    EXPECT_EQ(frame.icon, u"ICON_IMAGEVIEWER"_s);
     frame.icon.clear();
     show(row(1, jpg, QFileInfo(jpg).size()));
     EXPECT_TRUE(frame.icon.isEmpty()); // same file: nothing shown again
@@ -111,27 +113,26 @@ TEST(PreviewViewerSet, PicturesFactsAndLogThroughTheDispatch)
     const QString broken = writeTestFile(dir, "b.jpg", "no picture");
     show(row(2, broken, 10));
     waitFor([&] { return !frame.errorText.isEmpty(); });
-    EXPECT_TRUE(frame.errorText.contains(QStringLiteral("ERROR: FreeImage - ")))
-        << frame.errorText.toStdString();
+    EXPECT_TRUE(frame.errorText.contains(u"ERROR: FreeImage - "_s)) << frame.errorText.toStdString();
     EXPECT_TRUE(dispatch.m_LastShownFile().isEmpty());
 
     // A row left at once never draws its picture.
     picLoad.Cls();
     show(row(3, jpg, QFileInfo(jpg).size()));
-    show(row(4, dir.filePath(QStringLiteral("x.unknown")), 0));
+    show(row(4, dir.filePath(u"x.unknown"_s), 0));
     viewers.waitForWorkers();
     QCoreApplication::processEvents();
     EXPECT_TRUE(picLoad.Picture().isNull());
-    EXPECT_TRUE(html.text.contains(QStringLiteral("x.unknown")));
-    EXPECT_EQ(frame.caption, QStringLiteral("Unbekanntes Dateiformat: x.unknown"));
+    EXPECT_TRUE(html.text.contains(u"x.unknown"_s));
+    EXPECT_EQ(frame.caption, u"Unbekanntes Dateiformat: x.unknown"_s);
 
     // The log view, and the file shown again afterwards.
     viewers.logFile = writeTestFile(dir, "search.log", QByteArray("l\0o\0g\0", 6));
     PreviewRow root;
     root.level = 0;
     show(root);
-    EXPECT_TRUE(rtf.Text().startsWith(QStringLiteral("log"))) << rtf.Text().toStdString();
-    EXPECT_EQ(frame.caption, QStringLiteral("Protokoll - search.log"));
-    EXPECT_EQ(frame.icon, QStringLiteral("ICON_LOG"));
+    EXPECT_TRUE(rtf.Text().startsWith(u"log"_s)) << rtf.Text().toStdString();
+    EXPECT_EQ(frame.caption, u"Protokoll - search.log"_s);
+    EXPECT_EQ(frame.icon, u"ICON_LOG"_s);
     EXPECT_EQ(frame.panelText[1], viewers.logFile);
 }

@@ -36,6 +36,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -106,21 +108,20 @@ TEST(PreviewWeb, TheEngineStartedWhileTheProgramIdlesGivesTheFirstPageItsView)
     frmPreview w(host, std::move(components));
     w.resize(560, 420);
     w.show();
-    const QString page = dir.filePath(QStringLiteral("p.html"));
+    const QString page = dir.filePath(u"p.html"_s);
     {
         QFile f(page);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html><body><p id='s'>warm</p></body></html>");
     }
-    host.current = host.addFile(host.addGroup(QStringLiteral("g")), page);
+    host.current = host.addFile(host.addGroup(u"g"_s), page);
     w.Report_FilePreview_Show(false, true, -1, 0);
     // The page went into the view the warm-up kept, not a new one.
     EXPECT_FALSE(WebEngineHtmlView::hasKeptView());
     auto *browser = dynamic_cast<WebEngineHtmlView *>(w.WebBrowser1().widget());
     ASSERT_NE(browser, nullptr);
     waitFor([&] { return !browser->isLoading() && browser->hasDocument(); });
-    EXPECT_EQ(
-        js(*browser, QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("warm"));
+    EXPECT_EQ(js(*browser, u"document.getElementById('s').textContent"_s), u"warm"_s);
 }
 
 TEST(PreviewWeb, PagesRunNoScriptAndReachNoNetwork)
@@ -129,37 +130,33 @@ TEST(PreviewWeb, PagesRunNoScriptAndReachNoNetwork)
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     int connections = 0;
     QObject::connect(&server, &QTcpServer::newConnection, [&] { ++connections; });
-    const QString remote = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    const QString remote = u"http://127.0.0.1:%1/"_s.arg(server.serverPort());
 
     WebEngineHtmlView view;
     view.resize(400, 300);
     view.show();
     view.setBodyColours(true, 0x202020, 0xE0E0E0);
-    view.WriteText(QStringLiteral("<html><head><link rel='stylesheet' href='%1s.css'></head><body>"
-                                  "<p id='t'>Hello &amp; welcome</p><img src='%1i.png'>"
-                                  "<script>document.getElementById('t').textContent='script ran';</script>"
-                                  "<iframe src='%1f'></iframe></body></html>")
-                       .arg(remote));
+    view.WriteText(u"<html><head><link rel='stylesheet' href='%1s.css'></head><body>"
+                   "<p id='t'>Hello &amp; welcome</p><img src='%1i.png'>"
+                   "<script>document.getElementById('t').textContent='script ran';</script>"
+                   "<iframe src='%1f'></iframe></body></html>"_s.arg(remote));
     view.WaitPageFinishLoading();
     EXPECT_FALSE(view.isLoading());
     EXPECT_TRUE(view.hasDocument());
     EXPECT_TRUE(view.bodyHasText());
-    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('t').textContent")),
-        QStringLiteral("Hello & welcome"));
-    waitFor([&] { return !js(view, QStringLiteral("document.body.style.background")).isEmpty(); }, 3000);
-    EXPECT_TRUE(
-        js(view, QStringLiteral("document.body.style.background")).contains(QStringLiteral("32, 32, 32")));
+    EXPECT_EQ(js(view, u"document.getElementById('t').textContent"_s), u"Hello & welcome"_s);
+    waitFor([&] { return !js(view, u"document.body.style.background"_s).isEmpty(); }, 3000);
+    EXPECT_TRUE(js(view, u"document.body.style.background"_s).contains(u"32, 32, 32"_s));
     view.WebBrowser_Switch_WordWrap();
     EXPECT_TRUE(view.wordWrap());
-    EXPECT_EQ(js(view, QStringLiteral("document.body.style.wordWrap")), QStringLiteral("break-word"));
-    test::saveGrab(&view, QStringLiteral("preview_web"));
+    EXPECT_EQ(js(view, u"document.body.style.wordWrap"_s), u"break-word"_s);
+    test::saveGrab(&view, u"preview_web"_s);
 
     // A page over the inline limit goes through a file and still shows.
-    const QString big = QStringLiteral("<html><body><p id='end'>end</p>") + QString(1500000, u'x')
-        + QStringLiteral("</body></html>");
+    const QString big = u"<html><body><p id='end'>end</p>"_s + QString(1500000, u'x') + u"</body></html>"_s;
     view.WriteText(big);
     view.WaitPageFinishLoading();
-    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('end').textContent")), QStringLiteral("end"));
+    EXPECT_EQ(js(view, u"document.getElementById('end').textContent"_s), u"end"_s);
     EXPECT_FALSE(view.wordWrap()); // a new document starts without word wrap
 
     // Navigating to a remote address is blocked as well.
@@ -178,8 +175,8 @@ TEST(PreviewWeb, PlayersOpenAWav)
     QTemporaryDir dir;
     const QString wav = writeWav(dir, "a #1%.wav");
 
-    std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--aout=adummy"),
-        QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
+    std::shared_ptr<LibVlc> vlc
+        = LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     // The start's probe (the one the program asks) finds it too.
     EXPECT_EQ(RegisterVlcComponent(), QString());
@@ -195,15 +192,15 @@ TEST(PreviewWeb, PlayersOpenAWav)
         view.setControlPanelVisible(true);
         view.play();
         waitFor([&] { return view.timeSlider()->maximum() == 2 && strip(view) && strip(view)->isVisible(); });
-        EXPECT_EQ(view.completeTimeText(), QStringLiteral("00:00:02"));
+        EXPECT_EQ(view.completeTimeText(), u"00:00:02"_s);
         EXPECT_TRUE(view.timeSlider()->isEnabled());
         EXPECT_FALSE(view.button(1)->isEnabled()); // audio only: no full screen
         ASSERT_TRUE(strip(view));
         EXPECT_TRUE(strip(view)->isVisible());
-        test::saveGrab(&view, QStringLiteral("preview_vlc"));
+        test::saveGrab(&view, u"preview_vlc"_s);
         view.stop();
         waitFor([&] { return !view.timeSlider()->isEnabled(); }, 5000);
-        EXPECT_EQ(view.currentTimeText(), QStringLiteral("00:00:00"));
+        EXPECT_EQ(view.currentTimeText(), u"00:00:00"_s);
     }
 
     QtMediaPlayerView player;
@@ -213,7 +210,7 @@ TEST(PreviewWeb, PlayersOpenAWav)
     player.panel2 = [&](const QString &t) { panel = t; };
     ASSERT_TRUE(player.load(wav));
     waitFor([&] { return !panel.isEmpty(); }, 10000);
-    EXPECT_EQ(panel, QStringLiteral("00:02"));
+    EXPECT_EQ(panel, u"00:02"_s);
 }
 
 TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
@@ -226,20 +223,17 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
         f.write(bytes);
         return path;
     };
-    const QString title = QStringLiteral("<b>Rock</b> & \"Roll\" 'n'");
+    const QString title = u"<b>Rock</b> & \"Roll\" 'n'"_s;
     const QString tagged = write("tagged #1.mp3",
-        test::TaggedMp3(
-            { test::Id3TextFrame("TIT2", title), test::Id3TextFrame("TPE1", QStringLiteral("A & B")),
-                test::Id3TextFrame("TALB", QStringLiteral("<album>")),
-                test::Id3TextFrame("TRCK", QStringLiteral("3")),
-                test::Id3TextFrame("TYER", QStringLiteral("2001")),
-                test::Id3TextFrame("TCON", QStringLiteral("Pop")),
-                test::Id3CommentFrame(QStringLiteral("c<o>mment")),
-                test::Id3PictureFrame(test::SmallPng(24, 16, qRgb(0, 160, 0)), "image/png") }));
+        test::TaggedMp3({ test::Id3TextFrame("TIT2", title), test::Id3TextFrame("TPE1", u"A & B"_s),
+            test::Id3TextFrame("TALB", u"<album>"_s), test::Id3TextFrame("TRCK", u"3"_s),
+            test::Id3TextFrame("TYER", u"2001"_s), test::Id3TextFrame("TCON", u"Pop"_s),
+            test::Id3CommentFrame(u"c<o>mment"_s),
+            test::Id3PictureFrame(test::SmallPng(24, 16, qRgb(0, 160, 0)), "image/png") }));
     const QString plain = write("plain.mp3", test::TaggedMp3({}));
 
-    std::shared_ptr<LibVlc> vlc = LoadLibVlc({ QStringLiteral("--aout=adummy"),
-        QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
+    std::shared_ptr<LibVlc> vlc
+        = LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     VlcPlayerView view(vlc);
     giveBrowser(view);
@@ -259,8 +253,7 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
             return QStringList();
         WebEngineHtmlView &page = *strip(view);
         // The page of the file before stays until this one's page is written.
-        const QString titleCell
-            = QStringLiteral("(document.querySelectorAll('td')[3] || {}).textContent || ''");
+        const QString titleCell = u"(document.querySelectorAll('td')[3] || {}).textContent || ''"_s;
         waitFor([&] { return !page.isLoading() && js(page, titleCell) == expectedTitle; });
         waitFor([] { return false; }, 300); // the page's first frame
         test::saveGrab(&view, grab);
@@ -274,38 +267,36 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
         EXPECT_GT(lit, screen.width() / 2) << grab.toStdString();
         QStringList cells;
         for (int i = 0; i < 8; ++i)
-            cells << js(
-                page, QStringLiteral("document.querySelectorAll('td')[%1].textContent").arg(2 * i + 1));
-        cells << js(page, QStringLiteral("String(document.images.length)"));
+            cells << js(page, u"document.querySelectorAll('td')[%1].textContent"_s.arg(2 * i + 1));
+        cells << js(page, u"String(document.images.length)"_s);
         cells << js(page,
-            QStringLiteral("document.images.length ? document.images[0].naturalWidth + 'x' "
-                           "+ document.images[0].naturalHeight : ''"));
+            u"document.images.length ? document.images[0].naturalWidth + 'x' "
+            "+ document.images[0].naturalHeight : ''"_s);
         return cells;
     };
 
-    const QStringList shown = playAndRead(tagged, title, QStringLiteral("preview_vlc_tags"));
+    const QStringList shown = playAndRead(tagged, title, u"preview_vlc_tags"_s);
     ASSERT_EQ(shown.size(), 10);
     // The tags arrive as text: nothing of them became markup.
-    EXPECT_EQ(shown[0], QStringLiteral("A & B"));
+    EXPECT_EQ(shown[0], u"A & B"_s);
     EXPECT_EQ(shown[1], title);
-    EXPECT_EQ(shown[2], QStringLiteral("<album>"));
-    EXPECT_EQ(shown[3], QStringLiteral("3"));
-    EXPECT_EQ(shown[4], QStringLiteral("00:00:02"));
-    EXPECT_EQ(shown[5], QStringLiteral("2001"));
-    EXPECT_EQ(shown[6], QStringLiteral("Pop"));
-    EXPECT_EQ(shown[7], QStringLiteral("c<o>mment"));
-    EXPECT_EQ(shown[8], QStringLiteral("1"));
-    EXPECT_EQ(shown[9], QStringLiteral("24x16")); // the embedded cover, drawn
-    EXPECT_EQ(js(*strip(view), QStringLiteral("String(document.getElementsByTagName('b').length)")),
-        QStringLiteral("0"));
+    EXPECT_EQ(shown[2], u"<album>"_s);
+    EXPECT_EQ(shown[3], u"3"_s);
+    EXPECT_EQ(shown[4], u"00:00:02"_s);
+    EXPECT_EQ(shown[5], u"2001"_s);
+    EXPECT_EQ(shown[6], u"Pop"_s);
+    EXPECT_EQ(shown[7], u"c<o>mment"_s);
+    EXPECT_EQ(shown[8], u"1"_s);
+    EXPECT_EQ(shown[9], u"24x16"_s); // the embedded cover, drawn
+    EXPECT_EQ(js(*strip(view), u"String(document.getElementsByTagName('b').length)"_s), u"0"_s);
 
     // A file without tags: a dash in every row but the length, and no picture.
-    const QStringList bare = playAndRead(plain, QStringLiteral("-"), QStringLiteral("preview_vlc_notags"));
+    const QStringList bare = playAndRead(plain, u"-"_s, u"preview_vlc_notags"_s);
     ASSERT_EQ(bare.size(), 10);
     for (int i : { 0, 1, 2, 3, 5, 6, 7 })
-        EXPECT_EQ(bare[i], QStringLiteral("-")) << i;
-    EXPECT_EQ(bare[4], QStringLiteral("00:00:02"));
-    EXPECT_EQ(bare[8], QStringLiteral("0"));
+        EXPECT_EQ(bare[i], u"-"_s) << i;
+    EXPECT_EQ(bare[4], u"00:00:02"_s);
+    EXPECT_EQ(bare[8], u"0"_s);
     view.stop();
 }
 
@@ -324,8 +315,8 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     w.show();
     EXPECT_EQ(w.MPlayerOK, 2);
     EXPECT_TRUE(w.VLCplayerOK);
-    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
-    const QString page = dir.filePath(QStringLiteral("p.html"));
+    const TreeListRowId g = host.addGroup(u"g"_s);
+    const QString page = dir.filePath(u"p.html"_s);
     {
         QFile f(page);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -341,23 +332,22 @@ TEST(PreviewWeb, TheWindowWithItsRealComponents)
     auto &view = *browser;
     waitFor([&] { return !view.isLoading() && view.hasDocument(); });
     EXPECT_TRUE(view.isVisible());
-    EXPECT_EQ(js(view, QStringLiteral("document.getElementById('s').textContent")), QStringLiteral("static"));
-    EXPECT_EQ(w.iconResource(), QStringLiteral("ICON_IE"));
+    EXPECT_EQ(js(view, u"document.getElementById('s').textContent"_s), u"static"_s);
+    EXPECT_EQ(w.iconResource(), u"ICON_IE"_s);
     EXPECT_EQ(w.panelText(1), page);
     EXPECT_TRUE(w.statusBarVisible());
     EXPECT_EQ(view.geometry(), QRect(0, 0, 560, w.m_ViewHeight));
-    EXPECT_LT(w.m_ViewHeight, 420) << w.findChild<QWidget *>(QStringLiteral("sbrPreview"))->height() << " "
-                                   << w.height();
+    EXPECT_LT(w.m_ViewHeight, 420) << w.findChild<QWidget *>(u"sbrPreview"_s)->height() << " " << w.height();
     waitFor([] { return false; }, 300); // the page's first frame
-    test::saveGrab(&w, QStringLiteral("preview_window_web"));
+    test::saveGrab(&w, u"preview_window_web"_s);
 
     skipped += 50; // past the key-repeat window
     const TreeListRowId unknown = host.addFile(g, writeWav(dir, "x&y.unknown"));
     host.current = unknown;
     w.Report_FilePreview_Show(false, true, -1, 0);
     waitFor([&] { return !view.isLoading(); });
-    EXPECT_TRUE(js(view, QStringLiteral("document.body.innerText")).contains(QStringLiteral("x&y.unknown")));
-    test::saveGrab(&w, QStringLiteral("preview_window_facts"));
+    EXPECT_TRUE(js(view, u"document.body.innerText"_s).contains(u"x&y.unknown"_s));
+    test::saveGrab(&w, u"preview_window_facts"_s);
 }
 
 namespace {
@@ -368,13 +358,13 @@ struct RealPreview
 {
     RealPreview()
     {
-        host.lists.Init_Dateivorschau(dir.filePath(QStringLiteral("config4.ini")), 0);
+        host.lists.Init_Dateivorschau(dir.filePath(u"config4.ini"_s), 0);
         w = std::make_unique<frmPreview>(host, LinkedPreviewComponents());
         real.start();
         w->setShowClock([this] { return real.elapsed() + skipped; });
         w->resize(700, 500);
         w->show();
-        group = host.addGroup(QStringLiteral("g"));
+        group = host.addGroup(u"g"_s);
     }
     TreeListRowId add(const char *name, const QByteArray &bytes)
     {
@@ -420,7 +410,7 @@ QByteArray png(int w, int h, QColor colour)
 QList<pid_t> renderProcesses()
 {
     const auto parentOf = [](pid_t pid) -> pid_t {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        QFile stat(u"/proc/%1/stat"_s.arg(pid));
         if (!stat.open(QIODevice::ReadOnly))
             return 0;
         const QByteArray text = stat.readAll();
@@ -428,13 +418,13 @@ QList<pid_t> renderProcesses()
         return fields.size() > 1 ? pid_t(fields[1].toInt()) : 0;
     };
     QList<pid_t> found;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    const QStringList entries = QDir(u"/proc"_s).entryList(QDir::Dirs);
     for (const QString &entry : entries) {
         bool number = false;
         const pid_t pid = pid_t(entry.toInt(&number));
         if (!number)
             continue;
-        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        QFile cmdline(u"/proc/%1/cmdline"_s.arg(pid));
         if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().contains("--type=renderer"))
             continue;
         for (pid_t up = parentOf(pid); up > 1; up = parentOf(up)) {
@@ -462,14 +452,13 @@ TEST(PreviewWeb, TheMixedSequenceOfRowsShowsEveryRow)
     };
     const QList<Row> rows {
         { p.add("note.txt", "plain words\n"), 1, QString() },
-        { p.add("page.html", "<html><body><p>a web page</p></body></html>"), 2,
-            QStringLiteral("a web page") },
-        { p.add("red.png", png(64, 48, Qt::red)), 2, QStringLiteral("red.png") },
+        { p.add("page.html", "<html><body><p>a web page</p></body></html>"), 2, u"a web page"_s },
+        { p.add("red.png", png(64, 48, Qt::red)), 2, u"red.png"_s },
         { p.add("dot.svg",
               "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'><text y='20'>svg "
               "text</text></svg>"),
-            2, QStringLiteral("svg text") },
-        { p.add("blue.png", png(80, 60, Qt::blue)), 2, QStringLiteral("blue.png") },
+            2, u"svg text"_s },
+        { p.add("blue.png", png(80, 60, Qt::blue)), 2, u"blue.png"_s },
     };
     for (int round = 0; round < 6; ++round) {
         for (const Row &row : rows) {
@@ -484,11 +473,11 @@ TEST(PreviewWeb, TheMixedSequenceOfRowsShowsEveryRow)
             WebEngineHtmlView *web = p.browser();
             ASSERT_NE(web, nullptr);
             EXPECT_TRUE(web->isVisible()) << round;
-            EXPECT_TRUE(js(*web, QStringLiteral("document.documentElement.textContent")).contains(row.inPage))
+            EXPECT_TRUE(js(*web, u"document.documentElement.textContent"_s).contains(row.inPage))
                 << round << " " << row.inPage.toStdString();
         }
     }
-    test::saveGrab(p.w.get(), QStringLiteral("preview_window_mixed"));
+    test::saveGrab(p.w.get(), u"preview_window_mixed"_s);
 }
 
 // The preview docked beside the grid never takes the keyboard from it: a page's load, a
@@ -497,7 +486,7 @@ TEST(PreviewWeb, ShowingAnyRowLeavesTheFocusOnTheGrid)
 {
     QTemporaryDir dir;
     previewfakes::FakePreviewHost host;
-    host.lists.Init_Dateivorschau(dir.filePath(QStringLiteral("config4.ini")), 0);
+    host.lists.Init_Dateivorschau(dir.filePath(u"config4.ini"_s), 0);
     QWidget window;
     auto *layout = new QHBoxLayout(&window);
     auto *grid = new QLineEdit(&window);
@@ -523,18 +512,18 @@ TEST(PreviewWeb, ShowingAnyRowLeavesTheFocusOnTheGrid)
         return host.addFile(group, path);
     };
     // Group rows (thumbnails) between pages, as the grid steps through them.
-    const TreeListRowId pages = host.addGroup(QStringLiteral("pages"));
+    const TreeListRowId pages = host.addGroup(u"pages"_s);
     const TreeListRowId page
         = add(pages, "page.html", "<html><body><p>a web page</p><input autofocus></body></html>");
     const TreeListRowId page2 = add(pages, "page2.html", "<html><body><p>another page</p></body></html>");
-    const TreeListRowId mixed = host.addGroup(QStringLiteral("mixed"));
+    const TreeListRowId mixed = host.addGroup(u"mixed"_s);
     const TreeListRowId text = add(mixed, "note.txt", "plain words\n");
     const TreeListRowId picture = add(mixed, "red.png", png(64, 48, Qt::red));
     const TreeListRowId svg
         = add(mixed, "dot.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'/>");
-    const TreeListRowId more = host.addGroup(QStringLiteral("more pages"));
+    const TreeListRowId more = host.addGroup(u"more pages"_s);
     const TreeListRowId page3 = add(more, "page3.html", "<html><body><p>a third page</p></body></html>");
-    const TreeListRowId sounds = host.addGroup(QStringLiteral("sounds"));
+    const TreeListRowId sounds = host.addGroup(u"sounds"_s);
     const TreeListRowId first = add(sounds, "a.wav", test::SilentWav(2));
     const TreeListRowId second = add(sounds, "b.wav", test::SilentWav(2));
     const QList<std::pair<const char *, TreeListRowId>> rows {
@@ -576,7 +565,7 @@ TEST(PreviewWeb, ARenderProcessKilledUnderAPageGivesTheErrorPageAndTheNextRowSho
     p.show(first);
     WebEngineHtmlView *web = p.browser();
     ASSERT_NE(web, nullptr);
-    ASSERT_TRUE(js(*web, QStringLiteral("document.body.innerText")).contains(QStringLiteral("first page")));
+    ASSERT_TRUE(js(*web, u"document.body.innerText"_s).contains(u"first page"_s));
     const QList<pid_t> renderers = renderProcesses();
     ASSERT_FALSE(renderers.isEmpty());
     for (pid_t pid : renderers)
@@ -586,21 +575,21 @@ TEST(PreviewWeb, ARenderProcessKilledUnderAPageGivesTheErrorPageAndTheNextRowSho
     EXPECT_FALSE(web->isVisible());
     EXPECT_TRUE(p.w->rtfVorschau()->isVisible());
     const QString text = p.w->rtfVorschau()->toPlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("first.html"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("ERROR: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"first.html"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"ERROR: "_s)) << text.toStdString();
     // The file is forgotten: it and the next row show again.
     EXPECT_TRUE(p.w->dispatch().m_LastShownFile().isEmpty());
     // A new render process starts first: the page's text may come a while after the show.
     const auto shows = [&](const QString &text) {
         bool seen = false;
-        waitFor([&] { return seen = js(*web, QStringLiteral("document.body.innerText")).contains(text); });
+        waitFor([&] { return seen = js(*web, u"document.body.innerText"_s).contains(text); });
         return seen;
     };
     p.show(second);
     EXPECT_FALSE(p.w->errorPageShown());
     EXPECT_TRUE(web->isVisible());
-    EXPECT_TRUE(shows(QStringLiteral("second page")));
+    EXPECT_TRUE(shows(u"second page"_s));
     p.show(first);
     EXPECT_FALSE(p.w->errorPageShown());
-    EXPECT_TRUE(shows(QStringLiteral("first page")));
+    EXPECT_TRUE(shows(u"first page"_s));
 }

@@ -18,6 +18,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -33,7 +35,7 @@ qint32 displaySeconds(qint64 ms)
 QtMediaPlayerView::QtMediaPlayerView(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("MPlayer4"));
+    setObjectName(u"MPlayer4"_s);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -43,13 +45,13 @@ QtMediaPlayerView::QtMediaPlayerView(QWidget *parent)
     // The control's own bars; like the control's, their texts are the
     // player's own and not the program's language file.
     m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("MPlayerControls"));
+    m_panel->setObjectName(u"MPlayerControls"_s);
     auto *panel = new QVBoxLayout(m_panel);
     panel->setContentsMargins(4, 2, 4, 0);
     panel->setSpacing(2);
 
     m_gotoBar = new QSlider(Qt::Horizontal, m_panel);
-    m_gotoBar->setObjectName(QStringLiteral("MPlayerGotoBar"));
+    m_gotoBar->setObjectName(u"MPlayerGotoBar"_s);
     m_gotoBar->setRange(0, 0);
     m_gotoBar->setSingleStep(1000);
     m_gotoBar->setPageStep(10000);
@@ -65,7 +67,7 @@ QtMediaPlayerView::QtMediaPlayerView(QWidget *parent)
         { QStyle::SP_MediaPause, QT_TR_NOOP("Pause") }, { QStyle::SP_MediaStop, QT_TR_NOOP("Stop") } };
     for (int i = 0; i < 3; ++i) {
         m_buttons[i] = new QToolButton(m_panel);
-        m_buttons[i]->setObjectName(QStringLiteral("MPlayerButton%1").arg(i));
+        m_buttons[i]->setObjectName(u"MPlayerButton%1"_s.arg(i));
         m_buttons[i]->setIcon(QApplication::style()->standardIcon(buttons[i].glyph));
         m_buttons[i]->setToolTip(tr(buttons[i].tip));
         m_buttons[i]->setAutoRaise(true);
@@ -79,19 +81,19 @@ QtMediaPlayerView::QtMediaPlayerView(QWidget *parent)
     speaker->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MediaVolume).pixmap(16, 16));
     row->addWidget(speaker);
     m_volume = new QSlider(Qt::Horizontal, m_panel);
-    m_volume->setObjectName(QStringLiteral("MPlayerVolume"));
+    m_volume->setObjectName(u"MPlayerVolume"_s);
     m_volume->setRange(0, 100);
     m_volume->setToolTip(tr("Volume"));
     m_volume->setFixedWidth(90);
     row->addWidget(m_volume);
     row->addStretch(1);
     m_time = new QLabel(m_panel);
-    m_time->setObjectName(QStringLiteral("MPlayerDisplay"));
+    m_time->setObjectName(u"MPlayerDisplay"_s);
     row->addWidget(m_time);
     panel->addLayout(row);
 
     m_status = new QLabel(m_panel);
-    m_status->setObjectName(QStringLiteral("MPlayerStatusBar"));
+    m_status->setObjectName(u"MPlayerStatusBar"_s);
     m_status->setFrameShape(QFrame::StyledPanel);
     m_status->setFrameShadow(QFrame::Sunken);
     panel->addWidget(m_status);
@@ -211,8 +213,8 @@ QString QtMediaPlayerView::statusText() const
 
 void QtMediaPlayerView::showPosition(qint64 ms)
 {
-    m_time->setText(FormatTimeHMS(displaySeconds(ms)) + QStringLiteral(" / ")
-        + FormatTimeHMS(displaySeconds(m_player->duration())));
+    m_time->setText(
+        FormatTimeHMS(displaySeconds(ms)) + u" / "_s + FormatTimeHMS(displaySeconds(m_player->duration())));
 }
 
 void QtMediaPlayerView::showDuration(qint64 ms)

@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -56,7 +58,7 @@ QString writeToneWav(const QTemporaryDir &dir, const QString &name, int seconds)
 TEST(QtMediaPlayerControls, ThePanelShowsTheMediaAndTheBarSeeks)
 {
     QTemporaryDir dir;
-    const QString wav = writeToneWav(dir, QStringLiteral("tone #1%.wav"), 3);
+    const QString wav = writeToneWav(dir, u"tone #1%.wav"_s, 3);
     QtMediaPlayerView view;
     if (!view.available())
         GTEST_SKIP() << "no Qt Multimedia back end";
@@ -66,28 +68,28 @@ TEST(QtMediaPlayerControls, ThePanelShowsTheMediaAndTheBarSeeks)
     view.setControlPanelVisible(true);
     EXPECT_TRUE(view.controlPanel()->isVisible());
     // Nothing open yet: nothing to play or to seek.
-    EXPECT_EQ(view.timeText(), QStringLiteral("00:00 / 00:00"));
+    EXPECT_EQ(view.timeText(), u"00:00 / 00:00"_s);
     EXPECT_FALSE(view.button(QtMediaPlayerView::PlayButton)->isEnabled());
     EXPECT_FALSE(view.positionSlider()->isEnabled());
 
     ASSERT_TRUE(view.load(wav));
     ASSERT_TRUE(waitFor([&] { return view.player()->mediaStatus() == QMediaPlayer::LoadedMedia; }));
     ASSERT_TRUE(waitFor([&] { return view.positionSlider()->maximum() == 3000; }));
-    EXPECT_EQ(view.timeText(), QStringLiteral("00:00 / 00:03"));
-    EXPECT_EQ(view.statusText(), QStringLiteral("Stopped"));
+    EXPECT_EQ(view.timeText(), u"00:00 / 00:03"_s);
+    EXPECT_EQ(view.statusText(), u"Stopped"_s);
     EXPECT_TRUE(view.button(QtMediaPlayerView::PlayButton)->isEnabled());
     EXPECT_FALSE(view.button(QtMediaPlayerView::PauseButton)->isEnabled());
     EXPECT_FALSE(view.button(QtMediaPlayerView::StopButton)->isEnabled());
 
     view.button(QtMediaPlayerView::PlayButton)->click();
     ASSERT_TRUE(waitFor([&] { return view.player()->playbackState() == QMediaPlayer::PlayingState; }));
-    EXPECT_EQ(view.statusText(), QStringLiteral("Playing"));
+    EXPECT_EQ(view.statusText(), u"Playing"_s);
     EXPECT_FALSE(view.button(QtMediaPlayerView::PlayButton)->isEnabled());
     EXPECT_TRUE(view.button(QtMediaPlayerView::PauseButton)->isEnabled());
     EXPECT_TRUE(view.button(QtMediaPlayerView::StopButton)->isEnabled());
     view.button(QtMediaPlayerView::PauseButton)->click();
     ASSERT_TRUE(waitFor([&] { return view.player()->playbackState() == QMediaPlayer::PausedState; }));
-    EXPECT_EQ(view.statusText(), QStringLiteral("Paused"));
+    EXPECT_EQ(view.statusText(), u"Paused"_s);
     EXPECT_TRUE(view.button(QtMediaPlayerView::PlayButton)->isEnabled());
     EXPECT_TRUE(view.button(QtMediaPlayerView::StopButton)->isEnabled());
 
@@ -96,14 +98,14 @@ TEST(QtMediaPlayerControls, ThePanelShowsTheMediaAndTheBarSeeks)
     view.positionSlider()->setSliderPosition(2000);
     EXPECT_TRUE(waitFor([&] { return std::abs(view.player()->position() - 2000) < 300; }))
         << view.player()->position();
-    EXPECT_EQ(view.timeText(), QStringLiteral("00:02 / 00:03"));
+    EXPECT_EQ(view.timeText(), u"00:02 / 00:03"_s);
     EXPECT_EQ(view.positionSlider()->value(), 2000);
-    test::saveGrab(&view, QStringLiteral("preview_qtmediaplayer"));
+    test::saveGrab(&view, u"preview_qtmediaplayer"_s);
 
     view.button(QtMediaPlayerView::StopButton)->click();
     ASSERT_TRUE(waitFor([&] { return view.player()->playbackState() == QMediaPlayer::StoppedState; }));
-    EXPECT_EQ(view.statusText(), QStringLiteral("Stopped"));
-    EXPECT_TRUE(waitFor([&] { return view.timeText() == QStringLiteral("00:00 / 00:03"); }))
+    EXPECT_EQ(view.statusText(), u"Stopped"_s);
+    EXPECT_TRUE(waitFor([&] { return view.timeText() == u"00:00 / 00:03"_s; }))
         << view.timeText().toStdString();
     EXPECT_EQ(view.positionSlider()->value(), 0);
 
@@ -114,7 +116,7 @@ TEST(QtMediaPlayerControls, ThePanelShowsTheMediaAndTheBarSeeks)
 TEST(QtMediaPlayerControls, VolumeAndTheBarsSwitch)
 {
     QTemporaryDir dir;
-    const QString wav = writeToneWav(dir, QStringLiteral("v.wav"), 2);
+    const QString wav = writeToneWav(dir, u"v.wav"_s, 2);
     QtMediaPlayerView view;
     if (!view.available())
         GTEST_SKIP() << "no Qt Multimedia back end";
@@ -142,7 +144,7 @@ TEST(QtMediaPlayerControls, VolumeAndTheBarsSwitch)
     ASSERT_TRUE(waitFor([&] { return view.player()->mediaStatus() == QMediaPlayer::NoMedia; }));
     EXPECT_FALSE(view.positionSlider()->isEnabled());
     EXPECT_FALSE(view.button(QtMediaPlayerView::PlayButton)->isEnabled());
-    EXPECT_EQ(view.timeText(), QStringLiteral("00:00 / 00:00"));
+    EXPECT_EQ(view.timeText(), u"00:00 / 00:00"_s);
     EXPECT_EQ(view.statusText(), QString());
 }
 
@@ -159,22 +161,22 @@ TEST(QtMediaPlayerControls, ThePreviewWindowShowsThemWithTheFile)
         GTEST_SKIP() << "no Qt Multimedia back end";
     // The player is made only when a file first goes to it.
     EXPECT_EQ(w.wmpPlayer().widget(), nullptr);
-    const TreeListRowId g = host.addGroup(QStringLiteral("g"));
-    host.current = host.addFile(g, writeToneWav(dir, QStringLiteral("w.wav"), 2));
+    const TreeListRowId g = host.addGroup(u"g"_s);
+    host.current = host.addFile(g, writeToneWav(dir, u"w.wav"_s, 2));
     w.Report_FilePreview_Show(false, true, 403, 1);
     auto *view = dynamic_cast<QtMediaPlayerView *>(w.wmpPlayer().widget());
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
     EXPECT_TRUE(view->controlPanel()->isVisible());
-    EXPECT_TRUE(waitFor([&] { return view->statusText() == QStringLiteral("Playing"); }))
+    EXPECT_TRUE(waitFor([&] { return view->statusText() == u"Playing"_s; }))
         << view->statusText().toStdString();
     EXPECT_TRUE(waitFor([&] { return view->positionSlider()->maximum() == 2000; }));
     EXPECT_FALSE(view->button(QtMediaPlayerView::PlayButton)->isEnabled());
     EXPECT_TRUE(view->button(QtMediaPlayerView::PauseButton)->isEnabled());
     EXPECT_TRUE(view->button(QtMediaPlayerView::StopButton)->isEnabled());
     EXPECT_TRUE(view->positionSlider()->isEnabled());
-    EXPECT_TRUE(view->timeText().endsWith(QStringLiteral(" / 00:02"))) << view->timeText().toStdString();
+    EXPECT_TRUE(view->timeText().endsWith(u" / 00:02"_s)) << view->timeText().toStdString();
     // The controls lie inside the view area, above the window's status bar.
     EXPECT_LE(view->controlPanel()->mapTo(&w, QPoint(0, view->controlPanel()->height())).y(), w.m_ViewHeight);
-    test::saveGrab(&w, QStringLiteral("preview_window_qtmediaplayer"));
+    test::saveGrab(&w, u"preview_window_qtmediaplayer"_s);
 }

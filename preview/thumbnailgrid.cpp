@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QToolTip>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -54,7 +56,7 @@ bool fastJpegThumbnail(const ThumbJob &job, ThumbResult &result)
         return false;
     // A header that promises more than 1 GiB of pixels is refused unread.
     if (quint64(full.width()) * quint64(full.height()) * 4 > (quint64(1) << 30)) {
-        result.error = QStringLiteral("Picture too large (%1 x %2)").arg(full.width()).arg(full.height());
+        result.error = u"Picture too large (%1 x %2)"_s.arg(full.width()).arg(full.height());
         return true;
     }
     const QSize thumb = SquareBoundFit(job.bound, full.width(), full.height());
@@ -65,7 +67,7 @@ bool fastJpegThumbnail(const ThumbJob &job, ThumbResult &result)
     if (image.size() != thumb)
         image = image.scaled(thumb, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     image = image.convertToFormat(QImage::Format_RGB32);
-    if (!image.save(job.outBase + QStringLiteral(".png"), "PNG", 9 - 8)) // light compression: fast to write
+    if (!image.save(job.outBase + u".png"_s, "PNG", 9 - 8)) // light compression: fast to write
         return false;
     result.image = image;
     result.picW = full.width();
@@ -86,7 +88,7 @@ ThumbLoader ThumbnailLoaderKind(const QString &path, const QString &gdiExt, cons
         return ThumbLoader::Gdi;
     if (freeImageExt.contains(key, Qt::CaseInsensitive))
         return ThumbLoader::FreeImage;
-    if (QStringLiteral("/heic/heif/").contains(key))
+    if (u"/heic/heif/"_s.contains(key))
         return ThumbLoader::Wic;
     return ThumbLoader::None;
 }
@@ -125,14 +127,14 @@ ThumbResult MakeThumbnail(const ThumbJob &job)
                 true, OrientationVariant {}, false, true)
                 == 1
             && result.error.isEmpty())
-            result.error = QStringLiteral("FreeImage");
+            result.error = u"FreeImage"_s;
         tw = job.bound;
         if (!FreeImageGetPictureSize(job.path, w, h).isEmpty())
             w = h = 0;
         break;
     }
     case ThumbLoader::None:
-        result.error = QStringLiteral("-");
+        result.error = u"-"_s;
         break;
     }
     if (result.error.isEmpty()) {
@@ -219,17 +221,17 @@ QVariant ThumbnailModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
     case 2:
-        return TL(4080, QStringLiteral("Bild"));
+        return TL(4080, u"Bild"_s);
     case 3:
-        return compact ? TL(5541, QStringLiteral("Eigenschaften")) : TL(4081, QStringLiteral("Datei"));
+        return compact ? TL(5541, u"Eigenschaften"_s) : TL(4081, u"Datei"_s);
     case 4:
-        return TL(5055, QStringLiteral("Übereinstimmung"));
+        return TL(5055, u"Übereinstimmung"_s);
     case 5:
-        return TL(4082, QStringLiteral("Bildmaße"));
+        return TL(4082, u"Bildmaße"_s);
     case 6:
-        return TL(4084, QStringLiteral("Größe"));
+        return TL(4084, u"Größe"_s);
     case 7:
-        return TL(4083, QStringLiteral("Ordner"));
+        return TL(4083, u"Ordner"_s);
     default:
         return QString();
     }
@@ -261,7 +263,7 @@ ThumbnailGrid::ThumbnailGrid(PreviewResultHost &host, PreviewFrame &frame, QWidg
     , m_host(host)
     , m_frame(frame)
 {
-    setObjectName(QStringLiteral("tvwThumbnail"));
+    setObjectName(u"tvwThumbnail"_s);
     setModel(&m_model);
     setFrameShape(QFrame::NoFrame);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -390,9 +392,8 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
         m_frame.setLastVorschauDatei(QString());
         setVisible(true);
         raise();
-        m_frame.setPanelText(1, TL(5459, QStringLiteral("Gruppe '%1'"), m_host.statusPane1()));
-        m_frame.setPanelText(
-            2, TL(5460, QStringLiteral("Dateien: %1"), QString::number(m_model.rows.size())));
+        m_frame.setPanelText(1, TL(5459, u"Gruppe '%1'"_s, m_host.statusPane1()));
+        m_frame.setPanelText(2, TL(5460, u"Dateien: %1"_s, QString::number(m_model.rows.size())));
         for (int i = 0; i < n; ++i) {
             const TreeListRowId child = grid.child(group, i);
             ThumbRow &row = m_model.rows[size_t(i)];
@@ -420,8 +421,8 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
     const int bound = ThumbnailBound(m_host.thumbnailSizeText());
     setIconSize(QSize(bound, bound));
     Report_Group_Tumbnails_Init_Grid();
-    const QString progress = TL(4086, QStringLiteral("Erstelle Vorschau der Bilder..."))
-        + TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)"));
+    const QString progress
+        = TL(4086, u"Erstelle Vorschau der Bilder..."_s) + TL(3840, u"(Drücke ESC zum Abbrechen)"_s);
     m_tvwThumbnailWidth = 0;
     m_outstanding = 0;
     const quint64 fill = m_fillNumber->fetch_add(1) + 1;
@@ -460,9 +461,9 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
             grid.setCell(child, u"tmppath", member.tmppath);
             if (path.isEmpty() && error.isEmpty())
                 error = TL(4021,
-                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
-                                   "aufgetreten: %3"),
-                    member.dupname, member.path, QStringLiteral("-"));
+                    u"Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                    "aufgetreten: %3"_s,
+                    member.dupname, member.path, u"-"_s);
         }
         ThumbRow row;
         row.resultRow = child;
@@ -483,7 +484,7 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
         job.bound = bound;
         const QString cachedName = grid.cell(child, u"thumbnailpath").toString();
         if (!cachedName.isEmpty() && grid.cell(child, u"thumbnailWidth").toString() == QString::number(bound))
-            job.cachedPng = temp + cachedName + QStringLiteral(".png");
+            job.cachedPng = temp + cachedName + u".png"_s;
         else {
             const QString name = thumbName(m_host.Search_GetArchiveTempFileName(), row.name);
             job.outBase = temp + name;
@@ -560,7 +561,7 @@ void ThumbnailGrid::fillRow(ThumbRow &row, TreeListRowId child, const ThumbResul
         else
             w = grid.cell(child, u"picW").toInt(), h = grid.cell(child, u"picH").toInt();
     }
-    row.res = w != 0 ? QString::number(w) + QStringLiteral(" x ") + QString::number(h) : QStringLiteral("-");
+    row.res = w != 0 ? QString::number(w) + u" x "_s + QString::number(h) : u"-"_s;
     row.similar = grid.cell(child, u"similar").toString();
     const QString pathCell = grid.cell(child, u"path").toString();
     const QString pathA = grid.cell(child, u"pathA").toString();
@@ -570,7 +571,7 @@ void ThumbnailGrid::fillRow(ThumbRow &row, TreeListRowId child, const ThumbResul
     if (m_model.sizeUnit != 0)
         row.sizeText = m_host.FormatFileSizeB(m_model.sizeUnit, row.size);
     if (m_bThumbnailCompact) {
-        QStringList lines { row.name, QString::number(w) + QStringLiteral(" x ") + QString::number(h) };
+        QStringList lines { row.name, QString::number(w) + u" x "_s + QString::number(h) };
         if (m_host.m_Suche_SimPic())
             lines << row.similar + u'%';
         lines << FormatSizeInUnit(m_host.m_FormatSizeType(), qint64(row.size), true);
@@ -578,7 +579,7 @@ void ThumbnailGrid::fillRow(ThumbRow &row, TreeListRowId child, const ThumbResul
         const QFontMetrics fm(font());
         for (const QString &line : lines)
             m_ThumbPropsWidth = qMax(m_ThumbPropsWidth, fm.horizontalAdvance(line));
-        row.props = lines.join(QStringLiteral("\n"));
+        row.props = lines.join(u"\n"_s);
     }
 }
 
@@ -599,8 +600,8 @@ void ThumbnailGrid::finishFill()
         setVisible(true);
         raise();
     }
-    m_frame.setPanelText(1, TL(5459, QStringLiteral("Gruppe '%1'"), m_host.statusPane1()));
-    m_frame.setPanelText(2, TL(5460, QStringLiteral("Dateien: %1"), QString::number(m_model.rows.size())));
+    m_frame.setPanelText(1, TL(5459, u"Gruppe '%1'"_s, m_host.statusPane1()));
+    m_frame.setPanelText(2, TL(5460, u"Dateien: %1"_s, QString::number(m_model.rows.size())));
     m_host.EnableControls();
     m_frame.setBusyCursor(false);
     emit fillFinished();
@@ -617,8 +618,7 @@ void ThumbnailGrid::Resize_Thumbview()
         return w + margins;
     };
     setColumnWidth(1, 450 / kTwipsPerPixel);
-    setColumnWidth(
-        2, qMax(m_tvwThumbnailWidth + 4, fm.horizontalAdvance(TL(4080, QStringLiteral("Bild"))) + margins));
+    setColumnWidth(2, qMax(m_tvwThumbnailWidth + 4, fm.horizontalAdvance(TL(4080, u"Bild"_s)) + margins));
     if (m_model.compact) {
         setColumnWidth(3, m_ThumbPropsWidth + margins);
         return;

@@ -28,6 +28,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 // The libvlc calls the preview uses, resolved from libvlc.so.5.
@@ -134,47 +136,45 @@ std::shared_ptr<LibVlc> LoadLibVlc(const QStringList &options)
 
 QString VlcAudioInfoPage(const VlcAudioInfo &info, bool dark, quint32 back, quint32 text)
 {
-    QString html
-        = QStringLiteral("<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"
-                         "<style type='text/css'>html, body { font-family: verdana,arial; font-size:12px;"
-                         " border-style: none; margin: 0; padding: 10px;");
-    html += dark ? QStringLiteral("background-color: #") + ColorToRGBHex(back) + QStringLiteral("; color: #")
-            + ColorToRGBHex(text) + QStringLiteral(";}")
-                 : QStringLiteral("background-color: white;color:black;}");
-    html += QStringLiteral(
-        "* { border:0;} img { -ms-interpolation-mode: bicubic; }"
-        "img { max-width:160px; padding-right:15px; float:left;}"
-        "table {float:left;padding-top:0px; font-size:12px;}"
-        "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: 1px;}"
-        "</style></head><body>");
+    QString html = u"<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"
+                   "<style type='text/css'>html, body { font-family: verdana,arial; font-size:12px;"
+                   " border-style: none; margin: 0; padding: 10px;"_s;
+    html += dark
+        ? u"background-color: #"_s + ColorToRGBHex(back) + u"; color: #"_s + ColorToRGBHex(text) + u";}"_s
+        : u"background-color: white;color:black;}"_s;
+    html += u"* { border:0;} img { -ms-interpolation-mode: bicubic; }"
+            "img { max-width:160px; padding-right:15px; float:left;}"
+            "table {float:left;padding-top:0px; font-size:12px;}"
+            "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: 1px;}"
+            "</style></head><body>"_s;
     QString source = PictureDataUrl(info.coverData);
     if (source.isEmpty() && !info.cover.isEmpty())
         source = QString::fromLatin1(QUrl::fromLocalFile(info.cover).toEncoded());
     if (!source.isEmpty())
-        html += QStringLiteral("<img src='") + HtmlEscape(source) + QStringLiteral("' />");
+        html += u"<img src='"_s + HtmlEscape(source) + u"' />"_s;
     const auto row = [](const QString &label, const QString &value) -> QString {
-        return QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>")
-            + (value.isEmpty() ? QStringLiteral("-") : HtmlEscape(value)) + QStringLiteral("</td></tr>");
+        return u"<tr><td>"_s + label + u"</td><td>"_s + (value.isEmpty() ? u"-"_s : HtmlEscape(value))
+            + u"</td></tr>"_s;
     };
-    html += QStringLiteral("<table>");
-    html += row(TL(5425, QStringLiteral("Interpret :")), info.artist);
-    html += row(TL(5426, QStringLiteral("Titel :")), info.title);
-    html += row(TL(5427, QStringLiteral("Album :")), info.album);
-    html += row(TL(5428, QStringLiteral("Track :")), info.track);
-    html += QStringLiteral("<tr><td>") + TL(5429, QStringLiteral("Dauer :")) + QStringLiteral("</td><td>")
-        + PanelTimeText(info.seconds > 0 ? info.seconds : 1) + QStringLiteral("</td></tr>");
-    html += row(TL(5430, QStringLiteral("Jahr :")), info.date);
-    html += row(TL(5431, QStringLiteral("Genre :")), info.genre);
-    html += row(TL(5432, QStringLiteral("Kommentar :")), info.description);
-    html += QStringLiteral("</table></body></html>");
+    html += u"<table>"_s;
+    html += row(TL(5425, u"Interpret :"_s), info.artist);
+    html += row(TL(5426, u"Titel :"_s), info.title);
+    html += row(TL(5427, u"Album :"_s), info.album);
+    html += row(TL(5428, u"Track :"_s), info.track);
+    html += u"<tr><td>"_s + TL(5429, u"Dauer :"_s) + u"</td><td>"_s
+        + PanelTimeText(info.seconds > 0 ? info.seconds : 1) + u"</td></tr>"_s;
+    html += row(TL(5430, u"Jahr :"_s), info.date);
+    html += row(TL(5431, u"Genre :"_s), info.genre);
+    html += row(TL(5432, u"Kommentar :"_s), info.description);
+    html += u"</table></body></html>"_s;
     return html;
 }
 
 namespace {
 
 // The buttons carry their state in their glyphs, as their tooltips say.
-const QString kPlay = QStringLiteral("4");
-const QString kPause = QStringLiteral(";");
+const QString kPlay = u"4"_s;
+const QString kPause = u";"_s;
 
 QIcon glyph(QStyle::StandardPixmap p)
 {
@@ -189,7 +189,7 @@ void setPlayGlyph(QToolButton *b, const QString &state)
 
 void setSoundGlyph(QToolButton *b, bool muted)
 {
-    b->setText(muted ? QStringLiteral("x") : QStringLiteral("X"));
+    b->setText(muted ? u"x"_s : u"X"_s);
     b->setIcon(glyph(muted ? QStyle::SP_MediaVolumeMuted : QStyle::SP_MediaVolume));
 }
 
@@ -251,10 +251,10 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
     : QWidget(parent)
     , m_vlc(std::move(vlc))
 {
-    setObjectName(QStringLiteral("vlcControl"));
+    setObjectName(u"vlcControl"_s);
     makeVideoWidget();
     m_panel = new QWidget(this);
-    m_panel->setObjectName(QStringLiteral("picVLCcontrol"));
+    m_panel->setObjectName(u"picVLCcontrol"_s);
     m_panel->hide();
 
     static const struct
@@ -269,7 +269,7 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
     static const int lefts[5] = { 75, 1440, 525, 1890, 975 };
     for (int i = 0; i < 5; ++i) {
         m_cmd[i] = new QToolButton(m_panel);
-        m_cmd[i]->setObjectName(QStringLiteral("cmdVLC%1").arg(i));
+        m_cmd[i]->setObjectName(u"cmdVLC%1"_s.arg(i));
         m_cmd[i]->setIcon(glyph(buttons[i].glyph));
         m_cmd[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);
         m_cmd[i]->setToolTip(TL(buttons[i].tip, QString::fromUtf16(buttons[i].tipText)));
@@ -285,16 +285,16 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
     setSoundGlyph(m_cmd[3], false);
     m_cmd[4]->setCheckable(true);
     m_cmd[1]->setCheckable(true);
-    m_lblFile = new QLabel(QStringLiteral("-/-"), m_panel);
+    m_lblFile = new QLabel(u"-/-"_s, m_panel);
     m_lblFile->move(2430 / 15, 7);
-    m_lblCurrent = new QLabel(QStringLiteral("00:00:00"), m_panel);
+    m_lblCurrent = new QLabel(u"00:00:00"_s, m_panel);
     m_lblCurrent->move(5, 40);
-    auto *sep = new QLabel(QStringLiteral("/"), m_panel);
+    auto *sep = new QLabel(u"/"_s, m_panel);
     sep->move(885 / 15, 39);
-    m_lblComplete = new QLabel(QStringLiteral("00:00:00"), m_panel);
+    m_lblComplete = new QLabel(u"00:00:00"_s, m_panel);
     m_lblComplete->move(1065 / 15, 40);
     m_timeSlider = new QSlider(Qt::Horizontal, m_panel);
-    m_timeSlider->setObjectName(QStringLiteral("vlcTimeSlider"));
+    m_timeSlider->setObjectName(u"vlcTimeSlider"_s);
     m_timeSlider->setGeometry(1845 / 15, 39, 2745 / 15, 23);
     m_timeSlider->setRange(0, 1);
     m_timeSlider->setPageStep(5);
@@ -302,11 +302,11 @@ VlcPlayerView::VlcPlayerView(std::shared_ptr<LibVlc> vlc, QWidget *parent)
     m_speakerLow = new QLabel(m_panel);
     m_speakerLow->setPixmap(glyph(QStyle::SP_MediaVolumeMuted).pixmap(16, 16));
     m_volumeSlider = new QSlider(Qt::Horizontal, m_panel);
-    m_volumeSlider->setObjectName(QStringLiteral("vlcVolumeSlider"));
+    m_volumeSlider->setObjectName(u"vlcVolumeSlider"_s);
     m_volumeSlider->setRange(0, 100);
     m_volumeSlider->setValue(100);
     m_volumeSlider->setPageStep(5);
-    m_volumeSlider->setToolTip(TL(5403, QStringLiteral("Lautstärke")));
+    m_volumeSlider->setToolTip(TL(5403, u"Lautstärke"_s));
     m_volumeSlider->resize(1395 / 15, 23);
     m_speakerHigh = new QLabel(m_panel);
     m_speakerHigh->setPixmap(glyph(QStyle::SP_MediaVolume).pixmap(16, 16));
@@ -378,7 +378,7 @@ VlcPlayerView::~VlcPlayerView()
 void VlcPlayerView::makeVideoWidget()
 {
     m_video = new QWidget(this);
-    m_video->setObjectName(QStringLiteral("vlcVideo"));
+    m_video->setObjectName(u"vlcVideo"_s);
     m_video->setAutoFillBackground(true);
     QPalette black = m_video->palette();
     black.setColor(QPalette::Window, Qt::black);
@@ -595,7 +595,7 @@ void VlcPlayerView::VLC_Init_Slider()
     if (!extInVlcList()) {
         m_timeSlider->setEnabled(false);
         m_timeSlider->setMaximum(1);
-        m_lblComplete->setText(QStringLiteral("00:00:00"));
+        m_lblComplete->setText(u"00:00:00"_s);
         return;
     }
     const double l = length();
@@ -664,7 +664,7 @@ void VlcPlayerView::playingContinue()
         if (!m_strip && m_takeStrip) {
             m_strip = m_takeStrip(this);
             if (m_strip && m_strip->widget())
-                m_strip->widget()->setObjectName(QStringLiteral("vlcAudioInfo"));
+                m_strip->widget()->setObjectName(u"vlcAudioInfo"_s);
         }
         if (m_strip) {
             m_strip->WriteText(VlcAudioInfoPage(info, g_bDarkMode, g_BackColor, g_TextColor));
@@ -704,7 +704,7 @@ void VlcPlayerView::xVLC_MediaPlayerStopped()
     m_timeSlider->setValue(0);
     m_bTimeSliderUpdating = false;
     m_timeSlider->setEnabled(false);
-    m_lblCurrent->setText(QStringLiteral("00:00:00"));
+    m_lblCurrent->setText(u"00:00:00"_s);
 }
 
 void VlcPlayerView::resizeEvent(QResizeEvent *event)

@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QToolTip>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -26,7 +28,7 @@ bool waitFor(const std::function<bool()> &done, int ms = 10000)
 // A silent mono clip of the given length.
 QString writeWav(const QTemporaryDir &dir, quint32 seconds)
 {
-    const QString path = dir.filePath(QStringLiteral("clip.wav"));
+    const QString path = dir.filePath(u"clip.wav"_s);
     QFile f(path);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(test::SilentWav(seconds));
@@ -50,7 +52,7 @@ TEST(VlcPlayer, TipTexts)
         EXPECT_EQ(
             VlcPlayerView::vlcTimeSlider_ModifyTipText(QString::fromLatin1(tip)), QString::fromLatin1(shown))
             << tip;
-    EXPECT_EQ(VlcPlayerView::vlcVolumeSlider_ModifyTipText(QStringLiteral("75")), QStringLiteral("75%"));
+    EXPECT_EQ(VlcPlayerView::vlcVolumeSlider_ModifyTipText(u"75"_s), u"75%"_s);
 
     // Without a player the buttons do nothing, the fit button keeps its state.
     VlcPlayerView none(nullptr);
@@ -64,9 +66,8 @@ TEST(VlcPlayer, ThePanelFollowsTheClipAndTheSlidersShowTheirTips)
     QTemporaryDir dir;
     const QString clip = writeWav(dir, 20);
     // ALSA's null device: a real audio output (volume and mute) that plays to nowhere.
-    std::shared_ptr<LibVlc> vlc
-        = LoadLibVlc({ QStringLiteral("--aout=alsa"), QStringLiteral("--alsa-audio-device=null"),
-            QStringLiteral("--vout=vdummy"), QStringLiteral("--no-video-title-show") });
+    std::shared_ptr<LibVlc> vlc = LoadLibVlc(
+        { u"--aout=alsa"_s, u"--alsa-audio-device=null"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
     if (!vlc)
         GTEST_SKIP() << "libvlc 3 with its plug-ins is not installed";
     VlcPlayerView view(vlc);
@@ -77,11 +78,11 @@ TEST(VlcPlayer, ThePanelFollowsTheClipAndTheSlidersShowTheirTips)
     view.setControlPanelVisible(true);
 
     view.cmdVLC_Click(0);
-    if (!waitFor([&] { return view.button(0)->text() == QStringLiteral(";"); })
+    if (!waitFor([&] { return view.button(0)->text() == u";"_s; })
         || !waitFor([&] { return view.playerVolume() >= 0; }, 3000))
         GTEST_SKIP() << "libvlc found no audio output it can open here (ALSA's null device)";
     ASSERT_TRUE(waitFor([&] { return view.timeSlider()->maximum() == 20; }));
-    EXPECT_EQ(view.completeTimeText(), QStringLiteral("00:00:20"));
+    EXPECT_EQ(view.completeTimeText(), u"00:00:20"_s);
     EXPECT_TRUE(view.timeSlider()->isEnabled());
     EXPECT_TRUE(view.button(2)->isEnabled());
     EXPECT_TRUE(view.button(3)->isEnabled());
@@ -89,16 +90,16 @@ TEST(VlcPlayer, ThePanelFollowsTheClipAndTheSlidersShowTheirTips)
 
     // The volume reaches the player while it plays; its tip has the percent sign.
     drag(view.volumeSlider(), 75);
-    EXPECT_EQ(view.volumeSliderTip(), QStringLiteral("75%"));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("75%"));
+    EXPECT_EQ(view.volumeSliderTip(), u"75%"_s);
+    EXPECT_EQ(QToolTip::text(), u"75%"_s);
     view.volumeSlider()->setSliderDown(false);
     // The audio output takes the volume once it runs; the panel hands it on again until then.
     EXPECT_TRUE(waitFor([&] { return view.playerVolume() == 75; })) << view.playerVolume();
 
     view.cmdVLC_Click(3);
-    EXPECT_TRUE(waitFor([&] { return view.button(3)->text() == QStringLiteral("x"); }));
+    EXPECT_TRUE(waitFor([&] { return view.button(3)->text() == u"x"_s; }));
     view.cmdVLC_Click(3);
-    EXPECT_TRUE(waitFor([&] { return view.button(3)->text() == QStringLiteral("X"); }));
+    EXPECT_TRUE(waitFor([&] { return view.button(3)->text() == u"X"_s; }));
 
     const bool fitted = view.button(4)->isChecked();
     view.cmdVLC_Click(4);
@@ -107,29 +108,29 @@ TEST(VlcPlayer, ThePanelFollowsTheClipAndTheSlidersShowTheirTips)
     EXPECT_EQ(view.button(4)->isChecked(), fitted);
 
     view.cmdVLC_Click(0); // pause
-    EXPECT_TRUE(waitFor([&] { return view.button(0)->text() == QStringLiteral("4"); }));
+    EXPECT_TRUE(waitFor([&] { return view.button(0)->text() == u"4"_s; }));
     EXPECT_FALSE(view.button(3)->isEnabled());
     EXPECT_TRUE(view.button(2)->isEnabled());
     view.cmdVLC_Click(0); // on again
-    EXPECT_TRUE(waitFor([&] { return view.button(0)->text() == QStringLiteral(";"); }));
+    EXPECT_TRUE(waitFor([&] { return view.button(0)->text() == u";"_s; }));
 
     // A seek by the slider: the tip and the position show the time text, and the
     // player's own time events leave the held slider where the user put it.
     drag(view.timeSlider(), 15);
-    EXPECT_EQ(view.timeSliderTip(), QStringLiteral("00:00:15"));
-    EXPECT_EQ(QToolTip::text(), QStringLiteral("00:00:15"));
-    EXPECT_EQ(view.currentTimeText(), QStringLiteral("00:00:15"));
+    EXPECT_EQ(view.timeSliderTip(), u"00:00:15"_s);
+    EXPECT_EQ(QToolTip::text(), u"00:00:15"_s);
+    EXPECT_EQ(view.currentTimeText(), u"00:00:15"_s);
     view.xVLC_MediaPlayerTimeChanged(1400);
-    EXPECT_EQ(view.currentTimeText(), QStringLiteral("00:00:01"));
+    EXPECT_EQ(view.currentTimeText(), u"00:00:01"_s);
     EXPECT_EQ(view.timeSlider()->value(), 15);
     view.timeSlider()->setSliderDown(false);
     // Let go, the slider follows the player from where it was sent.
-    EXPECT_TRUE(waitFor([&] { return view.currentTimeText() >= QStringLiteral("00:00:15"); }));
+    EXPECT_TRUE(waitFor([&] { return view.currentTimeText() >= u"00:00:15"_s; }));
 
     view.cmdVLC_Click(2);
     EXPECT_TRUE(waitFor([&] { return !view.timeSlider()->isEnabled(); }));
-    EXPECT_EQ(view.currentTimeText(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(view.completeTimeText(), QStringLiteral("00:00:20"));
+    EXPECT_EQ(view.currentTimeText(), u"00:00:00"_s);
+    EXPECT_EQ(view.completeTimeText(), u"00:00:20"_s);
     EXPECT_EQ(view.timeSlider()->value(), 0);
     EXPECT_FALSE(view.button(2)->isEnabled());
 }

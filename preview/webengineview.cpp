@@ -17,6 +17,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -31,7 +33,7 @@ constexpr int kWaitMs = 5000;
 QString CssHex(quint32 color)
 {
     const quint32 rgb = ((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF);
-    return QStringLiteral("%1").arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
+    return u"%1"_s.arg(rgb, 6, 16, QLatin1Char('0')).toUpper();
 }
 
 // Emptied first, then the text, as the toolkit's clipboard helper does.
@@ -212,9 +214,7 @@ void WebEngineHtmlView::renderProcessEnded(int status, int exitCode)
     m_document = false;
     m_bodyText = false;
     if (failureHook)
-        failureHook(QStringLiteral("The page's render process ended (status %1, exit code %2)")
-                        .arg(status)
-                        .arg(exitCode));
+        failureHook(u"The page's render process ended (status %1, exit code %2)"_s.arg(status).arg(exitCode));
 }
 
 void WebEngineHtmlView::setBodyColours(bool active, quint32 back, quint32 text)
@@ -228,9 +228,8 @@ void WebEngineHtmlView::applyBodyColours()
 {
     if (!m_coloursActive)
         return;
-    runJavaScript(QStringLiteral("if (document.body) { document.body.style.background = '#%1';"
-                                 " document.body.style.color = '#%2'; }")
-                      .arg(CssHex(m_back), CssHex(m_text)));
+    runJavaScript(u"if (document.body) { document.body.style.background = '#%1';"
+                  " document.body.style.color = '#%2'; }"_s.arg(CssHex(m_back), CssHex(m_text)));
 }
 
 void WebEngineHtmlView::Navigate(const QUrl &url)
@@ -247,22 +246,22 @@ void WebEngineHtmlView::WriteText(const QString &html)
     m_document = false;
     if (html.isEmpty()) {
         m_bodyText = false;
-        load(QUrl(QStringLiteral("about:blank")));
+        load(QUrl(u"about:blank"_s));
         return;
     }
     m_bodyText = true;
     // Relative and file references resolve against the file system root.
     if (html.size() <= kInlineLimit) {
-        setHtml(html, QUrl(QStringLiteral("file:///")));
+        setHtml(html, QUrl(u"file:///"_s));
         return;
     }
-    const QString file = m_bigPages.filePath(QStringLiteral("page.html"));
+    const QString file = m_bigPages.filePath(u"page.html"_s);
     QFile out(file);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(html.toUtf8()) >= 0) {
         out.close();
         load(QUrl::fromLocalFile(file));
     } else
-        setHtml(html.left(kInlineLimit), QUrl(QStringLiteral("file:///")));
+        setHtml(html.left(kInlineLimit), QUrl(u"file:///"_s));
 }
 
 void WebEngineHtmlView::WaitPageFinishLoading()
@@ -302,21 +301,20 @@ void WebEngineHtmlView::WebBrowser_Copy_Text_to_Clipboard()
         CopyToClipboard(selected);
         return;
     }
-    runJavaScript(QStringLiteral("document.body ? document.body.innerText : ''"),
+    runJavaScript(u"document.body ? document.body.innerText : ''"_s,
         [](const QString &text) { CopyToClipboard(text); });
 }
 
 void WebEngineHtmlView::WebBrowser_Switch_WordWrap()
 {
     m_wordWrap = !m_wordWrap;
-    runJavaScript(m_wordWrap
-            ? QStringLiteral("if (document.body) document.body.style.wordWrap = 'break-word';")
-            : QStringLiteral("if (document.body) document.body.style.wordWrap = '';"));
+    runJavaScript(m_wordWrap ? u"if (document.body) document.body.style.wordWrap = 'break-word';"_s
+                             : u"if (document.body) document.body.style.wordWrap = '';"_s);
 }
 
 void WebEngineHtmlView::WebBrowser_Scroll_To_Bottom()
 {
-    runJavaScript(QStringLiteral("if (document.body) window.scrollTo(0, document.body.scrollHeight);"));
+    runJavaScript(u"if (document.body) window.scrollTo(0, document.body.scrollHeight);"_s);
 }
 
 bool WebEngineHtmlView::eventFilter(QObject *watched, QEvent *event)

@@ -11,6 +11,8 @@
 
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -18,75 +20,68 @@ namespace {
 QString bodyColours(const PageColours &colours)
 {
     if (colours.active)
-        return QStringLiteral("background-color: #") + ColorToRGBHex(colours.back)
-            + QStringLiteral("; color: #") + ColorToRGBHex(colours.fore) + QStringLiteral(";}");
-    return QStringLiteral("background-color: white;color:black;}");
+        return u"background-color: #"_s + ColorToRGBHex(colours.back) + u"; color: #"_s
+            + ColorToRGBHex(colours.fore) + u";}"_s;
+    return u"background-color: white;color:black;}"_s;
 }
 
 QString plainRow(const QString &label, const QString &value)
 {
-    return QStringLiteral("<tr><td>") + label + QStringLiteral("</td><td>") + HtmlEscape(value)
-        + QStringLiteral("</td></tr>");
+    return u"<tr><td>"_s + label + u"</td><td>"_s + HtmlEscape(value) + u"</td></tr>"_s;
 }
 
 QString pathRow(const QString &label, const QString &value)
 {
-    return QStringLiteral("<tr><td>") + label
-        + QStringLiteral("</td><td class='overflow-wrap-hack'><div class='content'>") + HtmlEscape(value)
-        + QStringLiteral("</div></td></tr>");
+    return u"<tr><td>"_s + label + u"</td><td class='overflow-wrap-hack'><div class='content'>"_s
+        + HtmlEscape(value) + u"</div></td></tr>"_s;
 }
 
 } // namespace
 
 bool IsWebPictureKey(const QString &key)
 {
-    static const QStringList keys { QStringLiteral("/png/"), QStringLiteral("/gif/"), QStringLiteral("/jpg/"),
-        QStringLiteral("/jpeg/"), QStringLiteral("/bmp/") };
+    static const QStringList keys { u"/png/"_s, u"/gif/"_s, u"/jpg/"_s, u"/jpeg/"_s, u"/bmp/"_s };
     return keys.contains(key);
 }
 
 QString WebPicturePage(const QString &picturePath, const WebPictureRow &row, const PageColours &colours)
 {
-    QString html = QStringLiteral("<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"
-                                  "<style type='text/css'>html, body { height: 96%; margin: 0; padding: 0; ");
+    QString html = u"<html><head><meta http-equiv='X-UA-Compatible' content='IE=Edge' />"
+                   "<style type='text/css'>html, body { height: 96%; margin: 0; padding: 0; "_s;
     html += bodyColours(colours);
-    html += QStringLiteral(
-        "* { border:0;} img { -ms-interpolation-mode: bicubic; }"
-        "img { padding: 0; display: block; margin: 0 auto; max-height: 90%; max-width: 100%;}"
-        "table {width: 100%;padding-left:20px;padding-right:20px; font-size:14px;}"
-        "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: 1px;white-space: "
-        "nowrap;}"
-        "td {text-align:left;}.content{word-wrap:break-word; overflow-wrap:break-word;}"
-        ".overflow-wrap-hack{  max-width:1px;}</style></head><body><br>");
+    html += u"* { border:0;} img { -ms-interpolation-mode: bicubic; }"
+            "img { padding: 0; display: block; margin: 0 auto; max-height: 90%; max-width: 100%;}"
+            "table {width: 100%;padding-left:20px;padding-right:20px; font-size:14px;}"
+            "td:first-child { font-weight: bold; padding-right:10px;vertical-align:top;width: "
+            "1px;white-space: "
+            "nowrap;}"
+            "td {text-align:left;}.content{word-wrap:break-word; overflow-wrap:break-word;}"
+            ".overflow-wrap-hack{  max-width:1px;}</style></head><body><br>"_s;
     // A file URL made from the path's bytes: '#', '%' and '?' stay part of the name.
-    html += QStringLiteral("<img src=\"")
-        + HtmlEscape(QString::fromLatin1(QUrl::fromLocalFile(picturePath).toEncoded()))
-        + QStringLiteral("\"/><br><center Style = 'font-family: verdana,arial; font-size:14px;'><table>");
-    html += plainRow(TL(3669, QStringLiteral("Datei :")), row.dupname);
+    html += u"<img src=\""_s + HtmlEscape(QString::fromLatin1(QUrl::fromLocalFile(picturePath).toEncoded()))
+        + u"\"/><br><center Style = 'font-family: verdana,arial; font-size:14px;'><table>"_s;
+    html += plainRow(TL(3669, u"Datei :"_s), row.dupname);
     if (row.archiv > 0 && !row.pathA.isEmpty()) {
         QString inner = row.pathA;
-        if (inner.mid(1, 1) != QStringLiteral(":") && !inner.startsWith(u'/'))
+        if (inner.mid(1, 1) != u":"_s && !inner.startsWith(u'/'))
             inner.prepend(u'/');
-        html += pathRow(TL(4018, QStringLiteral("Archivpfad")) + QStringLiteral(" :"), inner);
+        html += pathRow(TL(4018, u"Archivpfad"_s) + u" :"_s, inner);
     }
-    html += pathRow(
-        row.archiv > 0 ? TL(5170, QStringLiteral("Archivdatei :")) : TL(5269, QStringLiteral("Ordner :")),
-        row.path);
-    html += plainRow(TL(5270, QStringLiteral("Größe :")), row.sizeText);
-    html += plainRow(TL(5271, QStringLiteral("Bildmaße :")),
-        row.picW.isEmpty() ? QStringLiteral("-")
-                           : row.picW + QStringLiteral(" x ") + row.picH + QStringLiteral(" px"));
-    html += QStringLiteral("</table></center></body></html>");
+    html += pathRow(row.archiv > 0 ? TL(5170, u"Archivdatei :"_s) : TL(5269, u"Ordner :"_s), row.path);
+    html += plainRow(TL(5270, u"Größe :"_s), row.sizeText);
+    html += plainRow(
+        TL(5271, u"Bildmaße :"_s), row.picW.isEmpty() ? u"-"_s : row.picW + u" x "_s + row.picH + u" px"_s);
+    html += u"</table></center></body></html>"_s;
     return html;
 }
 
 QString WebTextRefusal(const QString &path, qint64 size)
 {
-    return TL(3669, QStringLiteral("Datei :")) + u' ' + HtmlEscape(path) + QStringLiteral("<br>")
-        + TL(5270, QStringLiteral("Größe :")) + u' ' + FormatSizeAuto(size, true) + QStringLiteral("<br><br>")
+    return TL(3669, u"Datei :"_s) + u' ' + HtmlEscape(path) + u"<br>"_s + TL(5270, u"Größe :"_s) + u' '
+        + FormatSizeAuto(size, true) + u"<br><br>"_s
         + TL(5463,
-            QStringLiteral("Textdateien größer als %1 können nicht mit dem Plug-In 'Internet Explorer' "
-                           "angezeigt werden."),
+            u"Textdateien größer als %1 können nicht mit dem Plug-In 'Internet Explorer' "
+            "angezeigt werden."_s,
             FormatSizeAuto(kWebTextLimit, true));
 }
 
@@ -102,10 +97,9 @@ QString PictureDataUrl(const QByteArray &bytes)
         { "GIF8", 4, "image/gif" }, { "BM", 2, "image/bmp" } };
     for (const auto &k : kinds)
         if (bytes.startsWith(QByteArray::fromRawData(k.magic, k.size)))
-            return QStringLiteral("data:") + QLatin1String(k.type) + QStringLiteral(";base64,")
-                + QString::fromLatin1(bytes.toBase64());
+            return u"data:"_s + QLatin1String(k.type) + u";base64,"_s + QString::fromLatin1(bytes.toBase64());
     if (bytes.size() > 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
-        return QStringLiteral("data:image/webp;base64,") + QString::fromLatin1(bytes.toBase64());
+        return u"data:image/webp;base64,"_s + QString::fromLatin1(bytes.toBase64());
     return {};
 }
 
@@ -119,8 +113,7 @@ int ThumbnailBound(const QString &commandText)
 
 bool ExifWantsPicture(const QString &key)
 {
-    static const QStringList keys { QStringLiteral("/png/"), QStringLiteral("/gif/"), QStringLiteral("/jpg/"),
-        QStringLiteral("/jpeg/"), QStringLiteral("/tif/") };
+    static const QStringList keys { u"/png/"_s, u"/gif/"_s, u"/jpg/"_s, u"/jpeg/"_s, u"/tif/"_s };
     return keys.contains(key);
 }
 
@@ -134,7 +127,7 @@ ExifPageResult BuildExifPage(const ExifPageRequest &request)
 {
     ExifPageResult result;
     result.bound = request.bound;
-    const bool exifType = QStringLiteral("/jpeg/jpg/tif/tiff/png/gif/wav/").contains(request.key);
+    const bool exifType = u"/jpeg/jpg/tif/tiff/png/gif/wav/"_s.contains(request.key);
     if (!exifType) {
         result.html = GetExifInfoHtml(request.path, request.key, QString(), true, false);
         return result;
@@ -142,7 +135,7 @@ ExifPageResult BuildExifPage(const ExifPageRequest &request)
     QString picture;
     if (ExifWantsPicture(request.key)) {
         if (ExifCachedPicture(request))
-            picture = request.tempFolder + request.thumbnailPath + QStringLiteral(".png");
+            picture = request.tempFolder + request.thumbnailPath + u".png"_s;
         else if (!request.newName.isEmpty() && !request.newName.contains(u'/')) {
             QString error;
             Bitmap bitmap;
@@ -150,7 +143,7 @@ ExifPageResult BuildExifPage(const ExifPageRequest &request)
             LoadImageAndCreateThumbNailAndSavePic(request.path, request.tempFolder + request.newName,
                 request.bound, error, bitmap, w, h, tw, false);
             if (error.isEmpty()) {
-                picture = request.tempFolder + request.newName + QStringLiteral(".png");
+                picture = request.tempFolder + request.newName + u".png"_s;
                 result.newThumbnailPath = request.newName;
             }
         }

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -25,16 +27,13 @@ qint64 nanoseconds(const struct timespec &t)
 QString changeBetween(const FileId &before, const FileId &now, const QString &when)
 {
     if (before.device != now.device || before.inode != now.inode)
-        return QStringLiteral("The file was replaced by another one %1").arg(when);
+        return u"The file was replaced by another one %1"_s.arg(when);
     if (before.size != now.size)
-        return QStringLiteral("The file's size changed from %1 to %2 bytes %3")
-            .arg(before.size)
-            .arg(now.size)
-            .arg(when);
+        return u"The file's size changed from %1 to %2 bytes %3"_s.arg(before.size).arg(now.size).arg(when);
     if (before.mtimeNs != now.mtimeNs)
-        return QStringLiteral("The file's modification time changed %1").arg(when);
+        return u"The file's modification time changed %1"_s.arg(when);
     if (before.ctimeNs != now.ctimeNs)
-        return QStringLiteral("The file was changed %1 (its change time moved)").arg(when);
+        return u"The file was changed %1 (its change time moved)"_s.arg(when);
     return {};
 }
 
@@ -59,7 +58,7 @@ bool UnchangedSinceOpen(int fd, const FileId &atOpen, QString &why)
         why = ErrnoText(errno);
         return false;
     }
-    why = changeBetween(atOpen, IdentityOfOpenFile(st), QStringLiteral("during the comparison"));
+    why = changeBetween(atOpen, IdentityOfOpenFile(st), u"during the comparison"_s);
     return why.isEmpty();
 }
 
@@ -67,7 +66,7 @@ bool SameAsWalk(const FileId &walk, const FileId &atOpen, QString &why)
 {
     if (walk.inode == 0 || atOpen.inode == 0)
         return true;
-    why = changeBetween(walk, atOpen, QStringLiteral("since its folder was read"));
+    why = changeBetween(walk, atOpen, u"since its folder was read"_s);
     return why.isEmpty();
 }
 
@@ -88,7 +87,7 @@ bool BlockReader::readFully(int fd, char *buf, qint64 len, qint64 offset, QStrin
             return false;
         }
         if (n == 0) {
-            why = QStringLiteral("Unexpected end of file after %1 of %2 bytes").arg(done).arg(len);
+            why = u"Unexpected end of file after %1 of %2 bytes"_s.arg(done).arg(len);
             return false;
         }
         done += n;

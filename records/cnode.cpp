@@ -3,6 +3,8 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbround.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 qint32 CNode::GrownSize(qint32 capacity, double factor)
@@ -59,7 +61,7 @@ qint32 CNode::Alloc()
 void CNode::Free(qint32 slot)
 {
     if (slot < 1 || slot > Capacity())
-        throw RuntimeError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CNode.Free"));
+        throw RuntimeError(9, u"Subscript out of range"_s, u"CNode.Free"_s);
     if (m_Sequential)
         makeFreeList();
     m_NextFree[slot] = m_FreeHead;

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kModule = QStringLiteral("modMScrypt");
+const QString kModule = u"modMScrypt"_s;
 
 ProgressPanel *g_panel = nullptr;
 // Half of the time between two refreshes of the labels (about one second).
@@ -115,7 +115,7 @@ HashResult CreateHashFromArray(
     const QByteArray &data, qint32 count, QString &errorText, FileInfoRecord &record, HashNumber slot)
 {
     errorText.clear();
-    ErrorTrap trap(QStringLiteral("CreateHashFromArray"), kModule,
+    ErrorTrap trap(u"CreateHashFromArray"_s, kModule,
         { [count] { return QVariant(count); }, [slot] { return QVariant(slot); } });
     return trap.run(
         [&] {
@@ -146,7 +146,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
     errorText.clear();
     const HashingState &state = CurrentHashingState();
     qint64 size = 0, start = 0, remaining = 0, done = 0, blockSize = 0;
-    ErrorTrap trap(QStringLiteral("CreateHashFromFile"), kModule,
+    ErrorTrap trap(u"CreateHashFromFile"_s, kModule,
         { debugRef(path), [&state] { return QVariant(state.AlgorithmName); },
             [&state] { return QVariant(state.ReadBlockSize); }, debugRef(size), debugRef(remaining),
             debugRef(blockSize), debugRef(done) });
@@ -184,7 +184,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                 return HashResult::Failed;
             }
             if (size == 0) {
-                errorText = QStringLiteral("File size 0");
+                errorText = u"File size 0"_s;
                 return HashResult::Failed;
             }
             if (size <= state.HashLength) {
@@ -215,8 +215,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             ::posix_fadvise(fd.get(), start, remaining, POSIX_FADV_SEQUENTIAL);
             blockSize = std::min<qint64>(remaining, state.ReadBlockSize > 0 ? state.ReadBlockSize : 16384);
             BlockReader reader(fd.get(), start, remaining, blockSize);
-            const QString sizeText
-                = VbFormatNumber(static_cast<double>(remaining), QStringLiteral("###,###,##0"));
+            const QString sizeText = VbFormatNumber(static_cast<double>(remaining), u"###,###,##0"_s);
             lastRefresh = std::chrono::steady_clock::now();
             bool interrupted = false;
             while (done < remaining) {
@@ -239,9 +238,9 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                             panelFilled = true;
                             panel->setLabel(ProgressPanel::lblAktion, state.ChecksumActionText);
                             panel->setLabel(ProgressPanel::lblAktionDatei, path);
-                            panel->setLabel(ProgressPanel::lblAktionDatei2, QStringLiteral("-"));
+                            panel->setLabel(ProgressPanel::lblAktionDatei2, u"-"_s);
                             panel->setLabel(ProgressPanel::lblAktionFilesize, sizeText);
-                            panel->setLabel(ProgressPanel::lblAktionArchivFile, QStringLiteral("-"));
+                            panel->setLabel(ProgressPanel::lblAktionArchivFile, u"-"_s);
                         }
                         panel->setLabel(
                             ProgressPanel::lblAktionProgress, QString::number(100 * done / remaining) + u'%');
@@ -281,7 +280,7 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
             }
             record.setHashSlot(0, std::move(digest));
             if (panelFilled)
-                panel->setLabel(ProgressPanel::lblAktionProgress, QStringLiteral("100 %"));
+                panel->setLabel(ProgressPanel::lblAktionProgress, u"100 %"_s);
             return HashResult::Done;
         },
         HashResult::Failed);
@@ -313,7 +312,7 @@ int openForDigest(const QString &path, qint64 &size, FileId &atOpen, QString &er
     size = st.st_size;
     atOpen = IdentityOfOpenFile(st);
     if (size == 0) {
-        errorText = QStringLiteral("File size 0");
+        errorText = u"File size 0"_s;
         return -1;
     }
     return fd.release();

@@ -8,11 +8,13 @@
 #include <cmath>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kSourceAdd = QStringLiteral("CStringCollection.Add");
+const QString kSourceAdd = u"CStringCollection.Add"_s;
 
 int compareItemTexts(const QString &a, const QString &b, qint32 method)
 {
@@ -153,10 +155,7 @@ qint32 CStringCollection::Add(const QString &ItemText, const QString &Key, qint3
                 *DuplicateItemIndex = probe.equal;
             if (RaiseError) {
                 throw RuntimeError(8,
-                    (m_CompareMode != 0 ? QStringLiteral("Duplicate KeyA: ")
-                                        : QStringLiteral("Duplicate KeyB: "))
-                        + Key,
-                    kSourceAdd);
+                    (m_CompareMode != 0 ? u"Duplicate KeyA: "_s : u"Duplicate KeyB: "_s) + Key, kSourceAdd);
             }
             return 0;
         }
@@ -172,9 +171,7 @@ qint32 CStringCollection::Add(const QString &ItemText, const QString &Key, qint3
         if (anchor == 0) {
             if (RaiseError) {
                 throw RuntimeError(2,
-                    (useBefore ? QStringLiteral("Key not found before: ")
-                               : QStringLiteral("Key not found after: "))
-                        + ref.text(),
+                    (useBefore ? u"Key not found before: "_s : u"Key not found after: "_s) + ref.text(),
                     kSourceAdd);
             }
             return 0;
@@ -258,7 +255,7 @@ void CStringCollection::ChangeValues(const KeyOrPosition &Key, const QString &It
 {
     const qint32 node = GetKeyIndex(Key);
     if (node == 0)
-        throw RuntimeError(2, QStringLiteral("Key: ") + Key.text(), QStringLiteral("ChangeValues"));
+        throw RuntimeError(2, u"Key: "_s + Key.text(), u"ChangeValues"_s);
     m_ItemText[node] = Item;
     m_TagValue[node] = Tag;
 }
@@ -268,7 +265,7 @@ QString CStringCollection::Item(const KeyOrPosition &vKey) const
     const qint32 node = GetKeyIndex(vKey);
     if (node == 0) {
         if (m_RaiseError)
-            throw RuntimeError(2, QStringLiteral("Key: ") + vKey.text(), QStringLiteral("Get Item"));
+            throw RuntimeError(2, u"Key: "_s + vKey.text(), u"Get Item"_s);
         return {};
     }
     return m_ItemText[node];
@@ -278,7 +275,7 @@ void CStringCollection::SetItem(const KeyOrPosition &vKey, const QString &vNewVa
 {
     const qint32 node = GetKeyIndex(vKey);
     if (node == 0)
-        throw RuntimeError(2, QStringLiteral("Key: ") + vKey.text(), QStringLiteral("Let Item"));
+        throw RuntimeError(2, u"Key: "_s + vKey.text(), u"Let Item"_s);
     m_ItemText[node] = vNewValue;
 }
 
@@ -287,7 +284,7 @@ qint32 CStringCollection::Tag(const KeyOrPosition &vKey, bool DontShowError) con
     const qint32 node = GetKeyIndex(vKey);
     if (node == 0) {
         if (m_RaiseError && !DontShowError)
-            throw RuntimeError(2, QStringLiteral("Key: ") + vKey.text(), QStringLiteral("Get Tag"));
+            throw RuntimeError(2, u"Key: "_s + vKey.text(), u"Get Tag"_s);
         return -1;
     }
     return m_TagValue[node];
@@ -298,10 +295,8 @@ void CStringCollection::SetTag(const KeyOrPosition &vKey, qint32 vNewValue, bool
     const qint32 node = GetKeyIndex(vKey);
     if (node == 0) {
         if (m_RaiseError && !DontShowError) {
-            throw RuntimeError(2,
-                QStringLiteral("Key: ") + vKey.text() + QStringLiteral(" NewTag: ")
-                    + QString::number(vNewValue),
-                QStringLiteral("Let Tag"));
+            throw RuntimeError(
+                2, u"Key: "_s + vKey.text() + u" NewTag: "_s + QString::number(vNewValue), u"Let Tag"_s);
         }
         return;
     }
@@ -311,7 +306,7 @@ void CStringCollection::SetTag(const KeyOrPosition &vKey, qint32 vNewValue, bool
 QString CStringCollection::Key(qint32 Index) const
 {
     if (Index < 1 || Index > m_Count)
-        throw RuntimeError(1, QStringLiteral("Index: ") + QString::number(Index), QStringLiteral("Get Key"));
+        throw RuntimeError(1, u"Index: "_s + QString::number(Index), u"Get Key"_s);
     return m_KeyText[m_Index[Index]];
 }
 

@@ -3,13 +3,15 @@
 #include "platform/compat/errortrap.h"
 #include "records/growexact.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
 [[noreturn]] void outOfRange()
 {
-    throw RuntimeError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CStringCollection2"));
+    throw RuntimeError(9, u"Subscript out of range"_s, u"CStringCollection2"_s);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/compat/tl.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 HashingState HashingState::ForChecksumAlgorithm(qint32 code, qint32 readBlockSize)
@@ -28,7 +30,7 @@ HashingState HashingState::ForChecksumAlgorithm(qint32 code, qint32 readBlockSiz
     s.HashLength = r.length;
     s.AlgorithmName = QLatin1String(r.name);
     s.HashBuffer = QByteArray(r.length, '\0');
-    s.ChecksumActionText = TL(5028, QStringLiteral("Erstelle %1 Prüfsumme"), s.AlgorithmName);
+    s.ChecksumActionText = TL(5028, u"Erstelle %1 Prüfsumme"_s, s.AlgorithmName);
     return s;
 }
 

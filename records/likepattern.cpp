@@ -2,13 +2,15 @@
 
 #include "platform/compat/errortrap.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
 [[noreturn]] void invalidPattern()
 {
-    throw RuntimeError(93, QStringLiteral("Invalid pattern string"));
+    throw RuntimeError(93, u"Invalid pattern string"_s);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -246,7 +248,7 @@ Range pStripMatches(const QString &A, const QString &B)
 
 QString DefaultWordDelimiters()
 {
-    return QStringLiteral(" ,_.;-");
+    return u" ,_.;-"_s;
 }
 
 QString WordDelimiters()

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("modFilter");
+const QString kModule = u"modFilter"_s;
 
 bool isWildcardChar(QChar c)
 {
@@ -84,7 +86,7 @@ void prepare(FilterList &list, bool folderList)
             try {
                 list.Compiled[static_cast<size_t>(i)] = LikePattern(p, list.CaseSensitive != 0);
             } catch (...) {
-                ErrorTrap trap(QStringLiteral("Init_All_Filters"), kModule,
+                ErrorTrap trap(u"Init_All_Filters"_s, kModule,
                     { [i] { return QVariant(qint32(i)); }, [p] { return QVariant(p); } });
                 trap.at(20);
                 trap.report(std::current_exception());

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Checks that the lines changed since the base commit follow .clang-format.
-# The tree as a whole is not required to be formatted: only what a change
-# touches. Base: the first argument, else the merge base with origin/main,
-# else the commit before HEAD (for a merge: the branch it was merged into).
+# Checks that every C++ file of the tree follows .clang-format, and that
+# string literals take one form: u"text"_s, with QStringLiteral kept for a
+# macro's text (QStringLiteral(SOME_PATH)).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,38 +9,29 @@ if ! git rev-parse --git-dir >/dev/null 2>&1; then
   echo "check-format: not a git checkout, skipped"
   exit 0
 fi
-if ! command -v git-clang-format >/dev/null 2>&1; then
-  echo "check-format: git-clang-format is missing (Debian package clang-format)" >&2
+if ! command -v clang-format >/dev/null 2>&1; then
+  echo "check-format: clang-format is missing (Debian package clang-format)" >&2
   exit 1
 fi
 
-base=${1:-}
-if [ -z "$base" ] && git rev-parse --verify -q origin/main >/dev/null; then
-  base=$(git merge-base HEAD origin/main 2>/dev/null || true)
-  # On main itself the merge base is HEAD: check the last commit instead.
-  if [ "$base" = "$(git rev-parse HEAD)" ]; then base=""; fi
+status=0
+report=$(mktemp)
+# The tracked files as they are in the work tree.
+mapfile -d '' files < <(git ls-files -z -- '*.cpp' '*.h')
+echo "check-format: ${#files[@]} files"
+if ! printf '%s\0' "${files[@]}" | xargs -0 -P "$(nproc)" -n 40 clang-format --dry-run --Werror 2>"$report"; then
+  grep -o "^[^:]*:[0-9]*" "$report" | sort -u | head -50 >&2
+  echo "check-format: the files above need formatting; run: clang-format -i FILE" >&2
+  status=1
 fi
-if [ -z "$base" ]; then
-  base=$(git rev-parse --verify -q 'HEAD~1' || true)
+rm -f "$report"
+# QStringLiteral around a literal, also when the literal starts on the next line.
+literals=$(printf '%s\0' "${files[@]}" | xargs -0 perl -0777 -ne \
+  'while (/QStringLiteral\(\s*u?"/g) { my $line = 1 + (substr($_, 0, pos($_)) =~ tr/\n//); print "$ARGV:$line\n"; }')
+if [ -n "$literals" ]; then
+  echo "$literals" | head -50 >&2
+  echo "check-format: write u\"text\"_s for these literals (QStringLiteral only around a macro)" >&2
+  status=1
 fi
-# A full commit id: "main" alone is also a folder here.
-if [ -n "${1:-}" ] && ! git rev-parse --verify -q "${1}^{commit}" >/dev/null; then
-  echo "check-format: no commit $1" >&2
-  exit 1
-fi
-[ -n "$base" ] && base=$(git rev-parse --verify -q "${base}^{commit}" || true)
-if [ -z "$base" ]; then
-  echo "check-format: no base commit in this history (a shallow clone?), skipped"
-  exit 0
-fi
-
-echo "check-format: lines changed since $(git rev-parse --short "$base")"
-# git-clang-format exits 0 whether or not it finds lines to change: the
-# check is whether it prints a diff.
-out=$(GIT_PAGER=cat git clang-format --quiet --diff "$base")
-if [ -n "$out" ]; then
-  echo "$out"
-  echo "check-format: the changed lines above need formatting; run: git clang-format $base" >&2
-  exit 1
-fi
-echo "check-format: ok"
+[ "$status" -eq 0 ] && echo "check-format: ok"
+exit "$status"

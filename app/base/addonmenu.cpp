@@ -14,13 +14,15 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kMenuName = QStringLiteral("velmor-search.desktop");
-const QString kTemplateName = QStringLiteral("velmor-searchENG.desktop");
-const QString kFolderArgument = QStringLiteral("\"%1\"");
+const QString kMenuName = u"velmor-search.desktop"_s;
+const QString kTemplateName = u"velmor-searchENG.desktop"_s;
+const QString kFolderArgument = u"\"%1\""_s;
 
 // Plasma runs service menus from the user's folder only when they are executable.
 void makeExecutable(const QString &path)
@@ -31,9 +33,9 @@ void makeExecutable(const QString &path)
 // A desktop entry's string value: one line, backslashes escaped.
 QString desktopValue(QString text)
 {
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    text.replace(QLatin1Char('\\'), u"\\\\"_s);
+    text.replace(QLatin1Char('\r'), u"\\r"_s);
+    text.replace(QLatin1Char('\n'), u"\\n"_s);
     return text;
 }
 
@@ -42,11 +44,11 @@ QString desktopValue(QString text)
 QString execLine(const QString &exeFile, const QString &parameters)
 {
     QString exec = FolderEntryExec(xGetPath(exeFile));
-    const QString folderCode = QStringLiteral(" %f");
+    const QString folderCode = u" %f"_s;
     if (exec.endsWith(folderCode))
         exec.chop(folderCode.size());
     QString arguments = parameters;
-    arguments.replace(kFolderArgument, QStringLiteral("%f"));
+    arguments.replace(kFolderArgument, u"%f"_s);
     return exec + QLatin1Char(' ') + arguments;
 }
 
@@ -57,41 +59,41 @@ QList<AddonMenuItem> AddonMenuItems()
     const auto item = [](const QString &caption, const char *parameters, qint32 level) {
         return AddonMenuItem { caption, QString::fromLatin1(parameters), level, false };
     };
-    const AddonMenuItem separator { QStringLiteral("-"), QStringLiteral("-"), 1, true };
+    const AddonMenuItem separator { u"-"_s, u"-"_s, 1, true };
     return {
-        item(TL(3577, QStringLiteral("Dateiname")), "-s1 \"%1\"", 1),
-        item(TL(3826, QStringLiteral("Dateiname mit Endung")), "-s12 \"%1\"", 1),
-        item(TL(3576, QStringLiteral("Dateiendung")), "-s2 \"%1\"", 1),
-        item(TL(3575, QStringLiteral(u"Dateigröße")), "-s3 \"%1\"", 1),
-        item(TL(3574, QStringLiteral("Dateiinhalt")), "-s4 \"%1\"", 1),
-        item(TL(3867, QStringLiteral(u"Byte für Byte")), "-s4 -c0 \"%1\"", 2),
-        item(TL(5033, QStringLiteral("MD5 (128-Bit)")), "-s4 -c1 \"%1\"", 2),
-        item(TL(5034, QStringLiteral("SHA-1 (160-Bit)")), "-s4 -c2 \"%1\"", 2),
-        item(TL(5035, QStringLiteral("SHA-2 (256-Bit)")), "-s4 -c3 \"%1\"", 2),
-        item(TL(5036, QStringLiteral("SHA-2 (384-Bit)")), "-s4 -c4 \"%1\"", 2),
-        item(TL(5037, QStringLiteral("SHA-2 (512-Bit)")), "-s4 -c5 \"%1\"", 2),
-        item(TL(3573, QStringLiteral(u"Änderungsdatum")), "-s5 \"%1\"", 1),
-        item(TL(3572, QStringLiteral("Erstellungsdatum")), "-s6 \"%1\"", 1),
-        item(TL(3838, QStringLiteral("Attribute")), "-s7 \"%1\"", 1),
+        item(TL(3577, u"Dateiname"_s), "-s1 \"%1\"", 1),
+        item(TL(3826, u"Dateiname mit Endung"_s), "-s12 \"%1\"", 1),
+        item(TL(3576, u"Dateiendung"_s), "-s2 \"%1\"", 1),
+        item(TL(3575, u"Dateigröße"_s), "-s3 \"%1\"", 1),
+        item(TL(3574, u"Dateiinhalt"_s), "-s4 \"%1\"", 1),
+        item(TL(3867, u"Byte für Byte"_s), "-s4 -c0 \"%1\"", 2),
+        item(TL(5033, u"MD5 (128-Bit)"_s), "-s4 -c1 \"%1\"", 2),
+        item(TL(5034, u"SHA-1 (160-Bit)"_s), "-s4 -c2 \"%1\"", 2),
+        item(TL(5035, u"SHA-2 (256-Bit)"_s), "-s4 -c3 \"%1\"", 2),
+        item(TL(5036, u"SHA-2 (384-Bit)"_s), "-s4 -c4 \"%1\"", 2),
+        item(TL(5037, u"SHA-2 (512-Bit)"_s), "-s4 -c5 \"%1\"", 2),
+        item(TL(3573, u"Änderungsdatum"_s), "-s5 \"%1\"", 1),
+        item(TL(3572, u"Erstellungsdatum"_s), "-s6 \"%1\"", 1),
+        item(TL(3838, u"Attribute"_s), "-s7 \"%1\"", 1),
         separator,
-        item(TL(5497, QStringLiteral(u"Ähnliche Dateinamen")), "-sc \"%1\"", 1),
-        item(QStringLiteral("SmartMatch"), "-sc -f0 \"%1\"", 2),
-        item(QStringLiteral("FuzzyMatch"), "-sc -f1 \"%1\"", 2),
-        item(QStringLiteral("Levenshtein"), "-sc -f2 \"%1\"", 2),
-        item(QStringLiteral("Ratcliff"), "-sc -f3 \"%1\"", 2),
-        item(QStringLiteral("MatchDiff"), "-sc -f4 \"%1\"", 2),
-        item(QStringLiteral("WordMatch"), "-sc -f5 \"%1\"", 2),
-        item(QStringLiteral("FuzzyPercent"), "-sc -f6 \"%1\"", 2),
-        item(QStringLiteral("Simil"), "-sc -f7 \"%1\"", 2),
-        item(TL(5373, QStringLiteral(u"Ähnliche Musik")), "-sa \"%1\"", 1),
-        item(TL(5054, QStringLiteral(u"Ähnliche Bilder")), "-s9 \"%1\"", 1),
-        item(QStringLiteral("aHash"), "-s9 -h0 \"%1\"", 2),
-        item(QStringLiteral("dHash"), "-s9 -h1 \"%1\"", 2),
-        item(QStringLiteral("pHash"), "-s9 -h2 \"%1\"", 2),
-        item(TL(5494, QStringLiteral("Tonspur")), "-sb \"%1\"", 1),
-        item(TL(4070, QStringLiteral("Hardlinks")), "-s8 \"%1\"", 1),
+        item(TL(5497, u"Ähnliche Dateinamen"_s), "-sc \"%1\"", 1),
+        item(u"SmartMatch"_s, "-sc -f0 \"%1\"", 2),
+        item(u"FuzzyMatch"_s, "-sc -f1 \"%1\"", 2),
+        item(u"Levenshtein"_s, "-sc -f2 \"%1\"", 2),
+        item(u"Ratcliff"_s, "-sc -f3 \"%1\"", 2),
+        item(u"MatchDiff"_s, "-sc -f4 \"%1\"", 2),
+        item(u"WordMatch"_s, "-sc -f5 \"%1\"", 2),
+        item(u"FuzzyPercent"_s, "-sc -f6 \"%1\"", 2),
+        item(u"Simil"_s, "-sc -f7 \"%1\"", 2),
+        item(TL(5373, u"Ähnliche Musik"_s), "-sa \"%1\"", 1),
+        item(TL(5054, u"Ähnliche Bilder"_s), "-s9 \"%1\"", 1),
+        item(u"aHash"_s, "-s9 -h0 \"%1\"", 2),
+        item(u"dHash"_s, "-s9 -h1 \"%1\"", 2),
+        item(u"pHash"_s, "-s9 -h2 \"%1\"", 2),
+        item(TL(5494, u"Tonspur"_s), "-sb \"%1\"", 1),
+        item(TL(4070, u"Hardlinks"_s), "-s8 \"%1\"", 1),
         separator,
-        item(TL(5099, QStringLiteral("Aktuellen Einstellungen")), "\"%1\"", 1),
+        item(TL(5099, u"Aktuellen Einstellungen"_s), "\"%1\"", 1),
     };
 }
 
@@ -142,31 +144,29 @@ QString AddonMenuText(const QString &exeFile)
         if (item.level == 1)
             parentCaption = caption;
         else
-            caption = parentCaption + QStringLiteral(": ") + caption;
-        const QString id = QStringLiteral("velmor") + QString::number(number);
+            caption = parentCaption + u": "_s + caption;
+        const QString id = u"velmor"_s + QString::number(number);
         actions += id + QLatin1Char(';');
-        groups += QStringLiteral("\n[Desktop Action ") + id + QStringLiteral("]\nName=")
-            + desktopValue(caption) + QStringLiteral("\nIcon=velmor\nExec=")
-            + execLine(exeFile, item.parameters) + QLatin1Char('\n');
+        groups += u"\n[Desktop Action "_s + id + u"]\nName="_s + desktopValue(caption)
+            + u"\nIcon=velmor\nExec="_s + execLine(exeFile, item.parameters) + QLatin1Char('\n');
     }
     // An application entry that no menu lists: the file managers read its actions
     // for folders, and it passes the desktop-entry checks.
-    const QString root = desktopValue(TL(5098, QStringLiteral("Velmor - Duplikate suchen anhand")));
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=")
-        + root + QStringLiteral("\nIcon=velmor\nExec=") + FolderEntryExec(xGetPath(exeFile))
-        + QStringLiteral("\nNoDisplay=true\n"
-                         "MimeType=inode/directory;\n"
-                         "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
-                         "X-KDE-Submenu=")
-        + root + QStringLiteral("\nActions=") + actions + QLatin1Char('\n') + groups;
+    const QString root = desktopValue(TL(5098, u"Velmor - Duplikate suchen anhand"_s));
+    return u"[Desktop Entry]\n"
+           "Type=Application\n"
+           "Name="_s
+        + root + u"\nIcon=velmor\nExec="_s + FolderEntryExec(xGetPath(exeFile))
+        + u"\nNoDisplay=true\n"
+          "MimeType=inode/directory;\n"
+          "X-KDE-ServiceTypes=KonqPopupMenu/Plugin\n"
+          "X-KDE-Submenu="_s
+        + root + u"\nActions="_s + actions + QLatin1Char('\n') + groups;
 }
 
 void MakeFastExplorerIni(const QString &iniFile, const QString &exeFile)
 {
-    ErrorTrap trap(QStringLiteral("MakeFastExplorerIni"), QStringLiteral("mMain"),
-        { debugRef(iniFile), debugRef(exeFile) });
+    ErrorTrap trap(u"MakeFastExplorerIni"_s, u"mMain"_s, { debugRef(iniFile), debugRef(exeFile) });
     trap.run([&] {
         trap.at(10);
         // A desktop entry holds UTF-8 only: a program path that is not UTF-8
@@ -185,7 +185,7 @@ void ChangeFastExplorerIni(qint32 languageId, bool onlyIfExists, const QString &
 {
     const QString menu = AddonMenuFile(dataHome);
     const QString folder = xGetPath(menu);
-    ErrorTrap trap(QStringLiteral("ChangeFastExplorerIni"), QStringLiteral("modMain"), { debugRef(folder) });
+    ErrorTrap trap(u"ChangeFastExplorerIni"_s, u"modMain"_s, { debugRef(folder) });
     trap.run([&] {
         if (languageId == -1)
             languageId = g_LanguageId;

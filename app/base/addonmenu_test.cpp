@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -20,7 +22,7 @@ namespace {
 QString readText(const QString &path)
 {
     QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : u"<missing>"_s;
 }
 
 } // namespace
@@ -29,21 +31,21 @@ TEST(AddonMenu, GermanMenuWithEveryEntryAndItsSwitches)
 {
     const QList<AddonMenuItem> items = AddonMenuItems();
     ASSERT_EQ(items.size(), 33); // entries 2 to 34
-    EXPECT_EQ(items.at(5).caption, QStringLiteral(u"Byte für Byte"));
-    EXPECT_EQ(items.at(5).parameters, QStringLiteral("-s4 -c0 \"%1\""));
+    EXPECT_EQ(items.at(5).caption, u"Byte für Byte"_s);
+    EXPECT_EQ(items.at(5).parameters, u"-s4 -c0 \"%1\""_s);
     EXPECT_EQ(items.at(5).level, 2);
     EXPECT_TRUE(items.at(14).separator);
     EXPECT_TRUE(items.at(31).separator);
-    EXPECT_EQ(items.at(32).parameters, QStringLiteral("\"%1\""));
+    EXPECT_EQ(items.at(32).parameters, u"\"%1\""_s);
 
-    const QString text = AddonMenuText(QStringLiteral("/opt/My Velmor/velmor"));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\nX-KDE-Submenu=Velmor - Duplikate suchen anhand\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\nNoDisplay=true\nMimeType=inode/directory;\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\nActions=velmor2;velmor3;")));
+    const QString text = AddonMenuText(u"/opt/My Velmor/velmor"_s);
+    EXPECT_TRUE(text.startsWith(u"[Desktop Entry]\nType=Application\n"_s));
+    EXPECT_TRUE(text.contains(u"\nX-KDE-Submenu=Velmor - Duplikate suchen anhand\n"_s));
+    EXPECT_TRUE(text.contains(u"\nNoDisplay=true\nMimeType=inode/directory;\n"_s));
+    EXPECT_TRUE(text.contains(u"\nActions=velmor2;velmor3;"_s));
     // The separators' numbers stay unused.
-    EXPECT_TRUE(text.contains(QStringLiteral(";velmor15;velmor17;")));
-    EXPECT_TRUE(text.contains(QStringLiteral(";velmor32;velmor34;\n")));
+    EXPECT_TRUE(text.contains(u";velmor15;velmor17;"_s));
+    EXPECT_TRUE(text.contains(u";velmor32;velmor34;\n"_s));
     struct Case
     {
         int number;
@@ -51,27 +53,24 @@ TEST(AddonMenu, GermanMenuWithEveryEntryAndItsSwitches)
         QString exec;
     };
     const Case cases[] = {
-        { 2, QStringLiteral("Dateiname"), QStringLiteral("\"/opt/My Velmor/velmor\" -s1 %f") },
-        { 8, QStringLiteral("Dateiinhalt: MD5 (128-Bit)"),
-            QStringLiteral("\"/opt/My Velmor/velmor\" -s4 -c1 %f") },
-        { 19, QStringLiteral(u"Ähnliche Dateinamen: FuzzyMatch"),
-            QStringLiteral("\"/opt/My Velmor/velmor\" -sc -f1 %f") },
-        { 30, QStringLiteral(u"Ähnliche Bilder: pHash"),
-            QStringLiteral("\"/opt/My Velmor/velmor\" -s9 -h2 %f") },
-        { 34, QStringLiteral("Aktuellen Einstellungen"), QStringLiteral("\"/opt/My Velmor/velmor\" %f") },
+        { 2, u"Dateiname"_s, u"\"/opt/My Velmor/velmor\" -s1 %f"_s },
+        { 8, u"Dateiinhalt: MD5 (128-Bit)"_s, u"\"/opt/My Velmor/velmor\" -s4 -c1 %f"_s },
+        { 19, u"Ähnliche Dateinamen: FuzzyMatch"_s, u"\"/opt/My Velmor/velmor\" -sc -f1 %f"_s },
+        { 30, u"Ähnliche Bilder: pHash"_s, u"\"/opt/My Velmor/velmor\" -s9 -h2 %f"_s },
+        { 34, u"Aktuellen Einstellungen"_s, u"\"/opt/My Velmor/velmor\" %f"_s },
     };
     for (const Case &c : cases) {
-        const QString group = QStringLiteral("\n[Desktop Action velmor%1]\nName=%2\nIcon=velmor\nExec=%3\n")
-                                  .arg(c.number)
-                                  .arg(c.name, c.exec);
+        const QString group
+            = u"\n[Desktop Action velmor%1]\nName=%2\nIcon=velmor\nExec=%3\n"_s.arg(c.number).arg(
+                c.name, c.exec);
         EXPECT_TRUE(text.contains(group)) << qPrintable(group);
     }
 }
 
 TEST(AddonMenu, ProgramPathIsQuotedForTheExecKey)
 {
-    const QString text = AddonMenuText(QStringLiteral("/opt/a \"b\" $c 50%/velmor"));
-    EXPECT_TRUE(text.contains(QStringLiteral("\nExec=\"/opt/a \\\\\"b\\\\\" \\\\$c 50%%/velmor\" -s1 %f\n")))
+    const QString text = AddonMenuText(u"/opt/a \"b\" $c 50%/velmor"_s);
+    EXPECT_TRUE(text.contains(u"\nExec=\"/opt/a \\\\\"b\\\\\" \\\\$c 50%%/velmor\" -s1 %f\n"_s))
         << qPrintable(text);
 }
 
@@ -79,15 +78,15 @@ TEST(AddonMenu, TranslatedCaptions)
 {
     const TextLookup previous = SetTextLookup([](qint32 id) {
         if (id == 5098)
-            return QStringLiteral("Velmor - find duplicates by");
+            return u"Velmor - find duplicates by"_s;
         if (id == 3574)
-            return QStringLiteral("File content");
+            return u"File content"_s;
         return QString();
     });
-    const QString text = AddonMenuText(QStringLiteral("/usr/bin/velmor"));
+    const QString text = AddonMenuText(u"/usr/bin/velmor"_s);
     SetTextLookup(previous);
-    EXPECT_TRUE(text.contains(QStringLiteral("\nX-KDE-Submenu=Velmor - find duplicates by\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\nName=File content: SHA-1 (160-Bit)\n")));
+    EXPECT_TRUE(text.contains(u"\nX-KDE-Submenu=Velmor - find duplicates by\n"_s));
+    EXPECT_TRUE(text.contains(u"\nName=File content: SHA-1 (160-Bit)\n"_s));
 }
 
 class AddonMenuFileTest : public ::testing::Test
@@ -95,10 +94,10 @@ class AddonMenuFileTest : public ::testing::Test
 protected:
     AddonMenuFileTest()
     {
-        g_AppPath = m_tree.path() + QStringLiteral("/prog");
-        g_AppFullPath = g_AppPath + QStringLiteral("/velmor");
+        g_AppPath = m_tree.path() + u"/prog"_s;
+        g_AppFullPath = g_AppPath + u"/velmor"_s;
         m_tree.createDir("prog");
-        m_dataHome = m_tree.path() + QStringLiteral("/share");
+        m_dataHome = m_tree.path() + u"/share"_s;
         m_menu = AddonMenuFile(m_dataHome);
     }
     void writeTemplate()
@@ -114,7 +113,7 @@ protected:
 TEST_F(AddonMenuFileTest, OnlyIfExistsWithoutAMenuChangesNothing)
 {
     writeTemplate();
-    EXPECT_EQ(m_menu, m_dataHome + QStringLiteral("/kio/servicemenus/velmor-search.desktop"));
+    EXPECT_EQ(m_menu, m_dataHome + u"/kio/servicemenus/velmor-search.desktop"_s);
     ChangeFastExplorerIni(7, true, m_dataHome);
     EXPECT_FALSE(QFileInfo::exists(m_menu));
     EXPECT_FALSE(QFileInfo::exists(m_dataHome));
@@ -124,7 +123,7 @@ TEST_F(AddonMenuFileTest, LanguagesKeepTheTemplateOrGetTheirMenu)
 {
     writeTemplate();
     ChangeFastExplorerIni(25, false, m_dataHome); // Russian keeps the English template
-    EXPECT_EQ(readText(m_menu), QStringLiteral("[Desktop Entry]\nType=Service\n"));
+    EXPECT_EQ(readText(m_menu), u"[Desktop Entry]\nType=Service\n"_s);
     EXPECT_TRUE(QFileInfo(m_menu).isExecutable());
 
     g_LanguageId = 7;
@@ -137,16 +136,16 @@ TEST_F(AddonMenuFileTest, LanguagesKeepTheTemplateOrGetTheirMenu)
     const QStringList lines = readText(m_menu).split(QLatin1Char('\n'));
     QStringList listed;
     for (const QString &line : lines)
-        if (line.startsWith(QStringLiteral("Actions=")))
+        if (line.startsWith(u"Actions="_s))
             listed = line.mid(8).split(QLatin1Char(';'), Qt::SkipEmptyParts);
     QStringList groups;
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (!lines.at(i).startsWith(QStringLiteral("[Desktop Action ")))
+        if (!lines.at(i).startsWith(u"[Desktop Action "_s))
             continue;
         groups.append(lines.at(i).mid(16).chopped(1));
         ASSERT_LT(i + 3, lines.size());
-        EXPECT_TRUE(lines.at(i + 1).startsWith(QStringLiteral("Name=")) && lines.at(i + 1).size() > 5);
-        EXPECT_TRUE(lines.at(i + 3).startsWith(QStringLiteral("Exec=\"")));
+        EXPECT_TRUE(lines.at(i + 1).startsWith(u"Name="_s) && lines.at(i + 1).size() > 5);
+        EXPECT_TRUE(lines.at(i + 3).startsWith(u"Exec=\""_s));
     }
     EXPECT_EQ(listed, groups);
     EXPECT_EQ(groups.size(), 31);
@@ -154,7 +153,7 @@ TEST_F(AddonMenuFileTest, LanguagesKeepTheTemplateOrGetTheirMenu)
 
 TEST_F(AddonMenuFileTest, ProgramPathThatIsNotUtf8WritesNoMenu)
 {
-    const QString menu = m_tree.path() + QStringLiteral("/menu.desktop");
+    const QString menu = m_tree.path() + u"/menu.desktop"_s;
     MakeFastExplorerIni(menu, FileNameFromBytes(m_tree.absolute("pr\xffg/velmor")));
     EXPECT_FALSE(QFileInfo::exists(menu));
     MakeFastExplorerIni(menu, g_AppFullPath);
@@ -166,7 +165,7 @@ TEST_F(AddonMenuFileTest, MissingTemplateLeavesTheMenuRemoved)
     writeTemplate();
     ChangeFastExplorerIni(9, false, m_dataHome);
     ASSERT_TRUE(QFileInfo::exists(m_menu));
-    QFile::remove(g_AppPath + QStringLiteral("/velmor-searchENG.desktop"));
+    QFile::remove(g_AppPath + u"/velmor-searchENG.desktop"_s);
     ChangeFastExplorerIni(9, false, m_dataHome);
     EXPECT_FALSE(QFileInfo::exists(m_menu));
 }
@@ -177,13 +176,13 @@ namespace {
 QString validationErrors(const QString &path)
 {
     QProcess validate;
-    validate.start(QStringLiteral("desktop-file-validate"), { path });
+    validate.start(u"desktop-file-validate"_s, { path });
     if (!validate.waitForFinished(30'000))
-        return QStringLiteral("desktop-file-validate did not finish");
+        return u"desktop-file-validate did not finish"_s;
     const QString report
         = QString::fromUtf8(validate.readAllStandardOutput() + validate.readAllStandardError()).trimmed();
-    if (validate.exitCode() != 0 || report.contains(QStringLiteral("error")))
-        return report.isEmpty() ? QStringLiteral("exit code %1").arg(validate.exitCode()) : report;
+    if (validate.exitCode() != 0 || report.contains(u"error"_s))
+        return report.isEmpty() ? u"exit code %1"_s.arg(validate.exitCode()) : report;
     return {};
 }
 
@@ -195,28 +194,28 @@ TEST_F(AddonMenuFileTest, ShippedTemplateIsTheEnglishMenuAndValid)
 {
     const QString bin = qEnvironmentVariable("VELMOR_BIN_DIR");
     ASSERT_FALSE(bin.isEmpty());
-    const QString shipped = bin + QStringLiteral("/velmor-searchENG.desktop");
+    const QString shipped = bin + u"/velmor-searchENG.desktop"_s;
     ASSERT_TRUE(QFileInfo::exists(shipped)) << "the build puts no template beside the program";
     EXPECT_EQ(validationErrors(shipped), QString());
 
     const TextLookup previous = SetTextLookup({});
     g_LanguageId = 9;
-    LoadTextFromFile(bin + QStringLiteral("/lang/lang_eng.txt"));
+    LoadTextFromFile(bin + u"/lang/lang_eng.txt"_s);
     InstallTextLookup();
-    const QString english = AddonMenuText(bin + QStringLiteral("/velmor"));
+    const QString english = AddonMenuText(bin + u"/velmor"_s);
     g_TextTable.Clear();
     SetTextLookup(previous);
     g_LanguageId = 0;
     EXPECT_EQ(readText(shipped), english);
 
     // Copied as it is (Russian) and written over in German.
-    ASSERT_TRUE(QFile::copy(shipped, g_AppPath + QStringLiteral("/velmor-searchENG.desktop")));
+    ASSERT_TRUE(QFile::copy(shipped, g_AppPath + u"/velmor-searchENG.desktop"_s));
     for (const qint32 language : { 25, 7 }) {
         ChangeFastExplorerIni(language, false, m_dataHome);
         ASSERT_TRUE(QFileInfo(m_menu).isExecutable()) << language;
         EXPECT_EQ(validationErrors(m_menu), QString()) << language;
     }
-    EXPECT_TRUE(readText(m_menu).contains(QStringLiteral("\nName=Velmor - Duplikate suchen anhand\n")));
+    EXPECT_TRUE(readText(m_menu).contains(u"\nName=Velmor - Duplikate suchen anhand\n"_s));
 }
 
 // The option's tick sets the whole folder menu: the folder entry's two files
@@ -227,20 +226,20 @@ TEST_F(AddonMenuFileTest, TheFolderMenuFollowsItsTick)
     writeTemplate();
     const FolderEntryFiles entry = FolderEntryFilesIn(m_dataHome);
     const auto present = [&] {
-        return QStringList { QFileInfo::exists(entry.desktopEntry) ? QStringLiteral("entry") : QString(),
-            QFileInfo::exists(entry.serviceMenu) ? QStringLiteral("service") : QString(),
-            QFileInfo::exists(m_menu) ? QStringLiteral("searches") : QString() }
+        return QStringList { QFileInfo::exists(entry.desktopEntry) ? u"entry"_s : QString(),
+            QFileInfo::exists(entry.serviceMenu) ? u"service"_s : QString(),
+            QFileInfo::exists(m_menu) ? u"searches"_s : QString() }
             .join(QLatin1Char(' '))
             .simplified();
     };
 
     EXPECT_EQ(SetFolderMenu(true, 7, m_dataHome), QString()); // German: the written menu
-    EXPECT_EQ(present(), QStringLiteral("entry service searches"));
+    EXPECT_EQ(present(), u"entry service searches"_s);
     EXPECT_EQ(readText(m_menu), AddonMenuText(g_AppFullPath));
     EXPECT_TRUE(QFileInfo(m_menu).isExecutable());
 
     ChangeFastExplorerIni(25, false, m_dataHome); // the language changes while ticked
-    EXPECT_EQ(readText(m_menu), QStringLiteral("[Desktop Entry]\nType=Service\n"));
+    EXPECT_EQ(readText(m_menu), u"[Desktop Entry]\nType=Service\n"_s);
 
     EXPECT_EQ(SetFolderMenu(false, 25, m_dataHome), QString());
     EXPECT_EQ(present(), QString());
@@ -249,12 +248,12 @@ TEST_F(AddonMenuFileTest, TheFolderMenuFollowsItsTick)
     // A menu left behind unticked (by an older version) is not renewed either.
     m_tree.createFile("share/kio/servicemenus/velmor-search.desktop", "left");
     RenewFolderMenu(false, 7, m_dataHome);
-    EXPECT_EQ(readText(m_menu), QStringLiteral("left"));
+    EXPECT_EQ(readText(m_menu), u"left"_s);
 
     // Ticked: a start renews the menu in the start's language.
     EXPECT_EQ(SetFolderMenu(true, 25, m_dataHome), QString());
-    EXPECT_EQ(readText(m_menu), QStringLiteral("[Desktop Entry]\nType=Service\n"));
+    EXPECT_EQ(readText(m_menu), u"[Desktop Entry]\nType=Service\n"_s);
     RenewFolderMenu(true, 7, m_dataHome);
     EXPECT_EQ(readText(m_menu), AddonMenuText(g_AppFullPath));
-    EXPECT_EQ(present(), QStringLiteral("entry service searches"));
+    EXPECT_EQ(present(), u"entry service searches"_s);
 }

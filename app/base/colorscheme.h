@@ -9,6 +9,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The colour-scheme globals every window's dark-mode colouring reads (OLE
 // colours 0x00BBGGRR), written only by Init_ColorScheme; the values here are
 // those of the standard mode. The result window's names for them: g_DarkMode
@@ -78,7 +80,7 @@ GridThemeColours GridTheme();
 // A template so this layer needs no grid of its own.
 template<class Grid> void ChangeTheme_Grid(Grid &grid)
 {
-    ErrorTrap trap(QStringLiteral("ChangeTheme_Grid"), QStringLiteral("modThemes"));
+    ErrorTrap trap(u"ChangeTheme_Grid"_s, u"modThemes"_s);
     trap.run([&] {
         const GridThemeColours theme = GridTheme();
         trap.at(4);

@@ -14,6 +14,8 @@
 
 #include <dlfcn.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -88,7 +90,7 @@ namespace {
 QString registerComponent(const QString &fileName, bool doRegister, qint32 timeoutMs, QString *version)
 {
     bool waited = false;
-    ErrorTrap trap(QStringLiteral("RegisterComponent"), QStringLiteral("z_dll"),
+    ErrorTrap trap(u"RegisterComponent"_s, u"z_dll"_s,
         { debugRef(fileName), debugRef(doRegister), debugRef(timeoutMs), debugRef(waited) });
     return trap.run(
         [&] {
@@ -144,7 +146,7 @@ void unloadOutcome(LoadOutcome &outcome)
 QString collectEarlyLoad(const std::shared_ptr<EarlyLoad> &early, qint32 timeoutMs, QString *version)
 {
     bool waited = false;
-    ErrorTrap trap(QStringLiteral("RegisterComponent"), QStringLiteral("z_dll"),
+    ErrorTrap trap(u"RegisterComponent"_s, u"z_dll"_s,
         { debugRef(early->library), debugRef(timeoutMs), debugRef(waited) });
     return trap.run(
         [&] {
@@ -204,8 +206,8 @@ QString RegisterVlcComponent(const QString &library)
     if (!result.isEmpty() && result != kComponentNotLoaded) {
         // Not installed is no fault; an installed one that cannot be used is.
         LogProtokollMain(TL(5446,
-            QStringLiteral("VLC Media Player: Beim Registrieren der Datei '%1' ist ein Fehler "
-                           "aufgetreten: %2"),
+            u"VLC Media Player: Beim Registrieren der Datei '%1' ist ein Fehler "
+            "aufgetreten: %2"_s,
             library, result));
     }
     return result;

@@ -6,17 +6,19 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // Nothing is registered on Linux. RegisterComponent keeps its contract and
 // finds out, off the GUI thread and within its time limit, whether a media
 // player library can be used: it loads the library and asks libvlc 3 for its
 // version. The preview later asks LibVlcAvailable().
 
-inline const QString kComponentNotLoaded = QStringLiteral("File Could Not Be Loaded Into Memory Space");
-inline const QString kComponentNotValid = QStringLiteral("Not A Valid ActiveX Component");
-inline const QString kComponentTimedOut = QStringLiteral("ActiveX Component Registration Failed");
+inline const QString kComponentNotLoaded = u"File Could Not Be Loaded Into Memory Space"_s;
+inline const QString kComponentNotValid = u"Not A Valid ActiveX Component"_s;
+inline const QString kComponentTimedOut = u"ActiveX Component Registration Failed"_s;
 
 // The library the VLC player is loaded from.
-inline const QString kLibVlcLibrary = QStringLiteral("libvlc.so.5");
+inline const QString kLibVlcLibrary = u"libvlc.so.5"_s;
 
 // Empty when the library loads and reports a libvlc version 3, else one of the
 // three texts above. A load that hangs costs the caller at most timeoutMs; the

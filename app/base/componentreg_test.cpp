@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(ComponentRegistration, LoadFailuresAndLibrariesThatAreNoPlayer)
@@ -18,12 +20,11 @@ TEST(ComponentRegistration, LoadFailuresAndLibrariesThatAreNoPlayer)
     test::TempTree tree;
     const QByteArray text = tree.createFile("notes.so", "just text");
     EXPECT_EQ(RegisterComponent(QString::fromUtf8(text), true), kComponentNotLoaded);
-    EXPECT_EQ(RegisterComponent(tree.path() + QStringLiteral("/missing.so"), false), kComponentNotLoaded);
+    EXPECT_EQ(RegisterComponent(tree.path() + u"/missing.so"_s, false), kComponentNotLoaded);
     // A real library without the player's entry point.
-    EXPECT_EQ(RegisterComponent(
-                  qEnvironmentVariable("VELMOR_BIN_DIR") + QStringLiteral("/dep/libkrFrame.so"), true),
+    EXPECT_EQ(RegisterComponent(qEnvironmentVariable("VELMOR_BIN_DIR") + u"/dep/libkrFrame.so"_s, true),
         kComponentNotValid);
-    EXPECT_EQ(RegisterComponent(QStringLiteral("libz.so.1"), true), kComponentNotValid);
+    EXPECT_EQ(RegisterComponent(u"libz.so.1"_s, true), kComponentNotValid);
 }
 
 TEST(ComponentRegistration, InstalledLibVlcIsFound)
@@ -34,28 +35,27 @@ TEST(ComponentRegistration, InstalledLibVlcIsFound)
     ::dlclose(probe);
     EXPECT_EQ(RegisterVlcComponent(), QString());
     EXPECT_TRUE(LibVlcAvailable());
-    EXPECT_TRUE(LibVlcVersion().startsWith(QStringLiteral("3.")));
+    EXPECT_TRUE(LibVlcVersion().startsWith(u"3."_s));
 }
 
 TEST(ComponentRegistration, WhatTheMainWindowStepLogs)
 {
     test::TempTree tree;
     g_LogPath = tree.path();
-    g_LogDateFormat = QStringLiteral("General Date");
+    g_LogDateFormat = u"General Date"_s;
     // Not installed: nothing to log.
-    EXPECT_EQ(RegisterVlcComponent(tree.path() + QStringLiteral("/libvlc.so.5")), kComponentNotLoaded);
+    EXPECT_EQ(RegisterVlcComponent(tree.path() + u"/libvlc.so.5"_s), kComponentNotLoaded);
     EXPECT_FALSE(LibVlcAvailable());
     EXPECT_FALSE(QFile::exists(ProgramLogFile()));
     // Installed but unusable: one program-log line naming it.
-    EXPECT_EQ(RegisterVlcComponent(QStringLiteral("libz.so.1")), kComponentNotValid);
+    EXPECT_EQ(RegisterVlcComponent(u"libz.so.1"_s), kComponentNotValid);
     QFile log(ProgramLogFile());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray bytes = log.readAll();
     const QString text
         = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), bytes.size() / 2);
-    EXPECT_TRUE(
-        text.endsWith(QStringLiteral("VLC Media Player: Beim Registrieren der Datei 'libz.so.1' ist ein "
-                                     "Fehler aufgetreten: Not A Valid ActiveX Component\r\n")))
+    EXPECT_TRUE(text.endsWith(u"VLC Media Player: Beim Registrieren der Datei 'libz.so.1' ist ein "
+                              "Fehler aufgetreten: Not A Valid ActiveX Component\r\n"_s))
         << qPrintable(text);
 }
 
@@ -64,9 +64,9 @@ TEST(ComponentRegistration, ALoadBegunAheadAnswersAsTheStepItself)
 {
     test::TempTree tree;
     g_LogPath = tree.path();
-    g_LogDateFormat = QStringLiteral("General Date");
-    const QString missing = tree.path() + QStringLiteral("/libvlc.so.5");
-    const QString libz = QStringLiteral("libz.so.1");
+    g_LogDateFormat = u"General Date"_s;
+    const QString missing = tree.path() + u"/libvlc.so.5"_s;
+    const QString libz = u"libz.so.1"_s;
     for (const QString &library : { missing, libz, kLibVlcLibrary }) {
         const QString now = RegisterVlcComponent(library);
         const bool available = LibVlcAvailable();

@@ -3,12 +3,14 @@
 #include "platform/compat/oledate.h"
 #include "platform/globals.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 void SetStartGlobals()
 {
     g_AppStartTime = OleNow();
-    g_AppTitle = QStringLiteral("Velmor");
+    g_AppTitle = u"Velmor"_s;
     g_IsBeta = 0;
     g_RCNumber = 0;
     g_RefreshInterval = 0.000011574; // about one second, in days
@@ -33,13 +35,13 @@ QString AppVersionText(qint32 major, qint32 minor, qint32 revision)
 
 QString AppCaptionText()
 {
-    QString caption = QStringLiteral("Velmor ") + g_AppVersion;
+    QString caption = u"Velmor "_s + g_AppVersion;
     if (g_IsPortable)
-        caption += QStringLiteral(" PE");
+        caption += u" PE"_s;
     if (g_IsBeta == 1)
-        caption += QStringLiteral(" [BETA]");
+        caption += u" [BETA]"_s;
     else if (g_RCNumber > 0)
-        caption += QStringLiteral(" RC") + QString::number(g_RCNumber);
+        caption += u" RC"_s + QString::number(g_RCNumber);
     return caption;
 }
 

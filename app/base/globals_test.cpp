@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(Globals, VersionTextShowsTheRevisionOnlyAboveZero)
 {
-    EXPECT_EQ(AppVersionText(4, 5, 0), QStringLiteral("4.5"));
-    EXPECT_EQ(AppVersionText(4, 5, 3), QStringLiteral("4.5.3"));
+    EXPECT_EQ(AppVersionText(4, 5, 0), u"4.5"_s);
+    EXPECT_EQ(AppVersionText(4, 5, 3), u"4.5.3"_s);
     SetVersionGlobals();
     EXPECT_EQ(g_AppMajor, VELMOR_VERSION_MAJOR);
     EXPECT_EQ(g_AppMinor, VELMOR_VERSION_MINOR);
@@ -31,7 +33,7 @@ TEST(Globals, CaptionMarksPortableBetaAndReleaseCandidate)
         { true, 1, 2, "Velmor 4.5 PE [BETA]" }, // beta wins over the candidate number
         { false, 0, 3, "Velmor 4.5 RC3" },
     };
-    g_AppVersion = QStringLiteral("4.5");
+    g_AppVersion = u"4.5"_s;
     for (const Case &c : cases) {
         g_IsPortable = c.portable;
         g_IsBeta = c.beta;

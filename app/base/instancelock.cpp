@@ -12,6 +12,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -67,14 +69,13 @@ QString InstanceLockFolder()
 
 QString InstanceLockFile(const QString &name)
 {
-    return JoinPath(InstanceLockFolder(), QString(name + QStringLiteral(".lock")));
+    return JoinPath(InstanceLockFolder(), QString(name + u".lock"_s));
 }
 
 void xCreateMutex(const QString &name, bool initialOwner, std::unique_ptr<QLockFile> &localHandle,
     std::unique_ptr<QLockFile> &globalHandle)
 {
-    ErrorTrap trap(QStringLiteral("xCreateMutex"), QStringLiteral("z_MainInit"),
-        { debugRef(name), debugRef(initialOwner) });
+    ErrorTrap trap(u"xCreateMutex"_s, u"z_MainInit"_s, { debugRef(name), debugRef(initialOwner) });
     trap.run([&] {
         trap.at(10);
         localHandle = takeLock(name);
@@ -112,8 +113,7 @@ void FinishCreateMutexAside()
     if (!aside.thread.joinable())
         return;
     aside.thread.join();
-    ErrorTrap trap(QStringLiteral("xCreateMutex"), QStringLiteral("z_MainInit"),
-        { debugRef(aside.name), debugRef(false) });
+    ErrorTrap trap(u"xCreateMutex"_s, u"z_MainInit"_s, { debugRef(aside.name), debugRef(false) });
     trap.run([&] {
         aside.handles->hLocal = std::move(aside.taken.hLocal);
         aside.handles->hGlobal = std::move(aside.taken.hGlobal);
@@ -124,7 +124,7 @@ void FinishCreateMutexAside()
 
 void xReleaseAppMutex()
 {
-    ErrorTrap trap(QStringLiteral("xReleaseAppMutex"), QStringLiteral("z_MainInit"));
+    ErrorTrap trap(u"xReleaseAppMutex"_s, u"z_MainInit"_s);
     trap.run([&] {
         g_AppMutex.hLocal.reset();
         g_AppMutex.hGlobal.reset();

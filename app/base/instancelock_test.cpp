@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -34,33 +36,33 @@ protected:
 
 TEST_F(InstanceLockTest, PairIsHeldOnceAndReleased)
 {
-    EXPECT_EQ(InstanceLockFile(QStringLiteral("Velmor4")), m_tree.path() + QStringLiteral("/Velmor4.lock"));
+    EXPECT_EQ(InstanceLockFile(u"Velmor4"_s), m_tree.path() + u"/Velmor4.lock"_s);
     std::unique_ptr<QLockFile> local, global;
-    xCreateMutex(QStringLiteral("Velmor4"), false, local, global);
+    xCreateMutex(u"Velmor4"_s, false, local, global);
     ASSERT_TRUE(local && global);
-    EXPECT_TRUE(QFile::exists(m_tree.path() + QStringLiteral("/gVelmor4.lock")));
+    EXPECT_TRUE(QFile::exists(m_tree.path() + u"/gVelmor4.lock"_s));
     EXPECT_EQ(QFile::permissions(local->fileName()),
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 
     // A second instance finds both held and goes on without them.
     std::unique_ptr<QLockFile> local2, global2;
-    xCreateMutex(QStringLiteral("Velmor4"), true, local2, global2);
+    xCreateMutex(u"Velmor4"_s, true, local2, global2);
     EXPECT_FALSE(local2);
     EXPECT_FALSE(global2);
 
     g_AppMutex.hLocal = std::move(local);
     g_AppMutex.hGlobal = std::move(global);
     xReleaseAppMutex();
-    EXPECT_FALSE(QFile::exists(m_tree.path() + QStringLiteral("/Velmor4.lock")));
-    EXPECT_FALSE(QFile::exists(m_tree.path() + QStringLiteral("/gVelmor4.lock")));
+    EXPECT_FALSE(QFile::exists(m_tree.path() + u"/Velmor4.lock"_s));
+    EXPECT_FALSE(QFile::exists(m_tree.path() + u"/gVelmor4.lock"_s));
     xReleaseAppMutex(); // twice is harmless
 }
 
 TEST_F(InstanceLockTest, RestartWaitsForTheLockOfTheRunningInstance)
 {
-    const QString path = InstanceLockFile(QStringLiteral("Velmor4"));
+    const QString path = InstanceLockFile(u"Velmor4"_s);
     std::unique_ptr<QLockFile> local, global;
-    xCreateMutex(QStringLiteral("Velmor4"), false, local, global);
+    xCreateMutex(u"Velmor4"_s, false, local, global);
     ASSERT_TRUE(local);
     qint32 timeout = 100;
     EXPECT_FALSE(WaitForMutexRelease(path, timeout, 10));
@@ -92,8 +94,8 @@ void leaveStaleLock(const QString &path)
 
 TEST_F(InstanceLockTest, LocksTakenAsideAreHandedOverWhenWaitedFor)
 {
-    const QString local = InstanceLockFile(QStringLiteral("Velmor4"));
-    const QString global = InstanceLockFile(QStringLiteral("gVelmor4"));
+    const QString local = InstanceLockFile(u"Velmor4"_s);
+    const QString global = InstanceLockFile(u"gVelmor4"_s);
     const struct
     {
         const char *what;
@@ -113,15 +115,15 @@ TEST_F(InstanceLockTest, LocksTakenAsideAreHandedOverWhenWaitedFor)
         }
         std::unique_ptr<QLockFile> otherLocal, otherGlobal;
         if (c.heldByOther) {
-            xCreateMutex(QStringLiteral("Velmor4"), false, otherLocal, otherGlobal);
+            xCreateMutex(u"Velmor4"_s, false, otherLocal, otherGlobal);
             ASSERT_TRUE(otherLocal && otherGlobal);
         }
 
         // Handles from before are replaced, as the direct take replaces them.
         AppMutexHandles handles;
-        handles.hLocal = std::make_unique<QLockFile>(m_tree.path() + QStringLiteral("/old.lock"));
-        handles.hGlobal = std::make_unique<QLockFile>(m_tree.path() + QStringLiteral("/gold.lock"));
-        StartCreateMutexAside(QStringLiteral("Velmor4"), handles);
+        handles.hLocal = std::make_unique<QLockFile>(m_tree.path() + u"/old.lock"_s);
+        handles.hGlobal = std::make_unique<QLockFile>(m_tree.path() + u"/gold.lock"_s);
+        StartCreateMutexAside(u"Velmor4"_s, handles);
         FinishCreateMutexAside();
         FinishCreateMutexAside(); // a second wait has nothing more to hand over
         EXPECT_EQ(bool(handles.hLocal), c.taken);
@@ -133,7 +135,7 @@ TEST_F(InstanceLockTest, LocksTakenAsideAreHandedOverWhenWaitedFor)
                 QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
             // Held: another take finds both busy.
             std::unique_ptr<QLockFile> again, againGlobal;
-            xCreateMutex(QStringLiteral("Velmor4"), false, again, againGlobal);
+            xCreateMutex(u"Velmor4"_s, false, again, againGlobal);
             EXPECT_FALSE(again);
             EXPECT_FALSE(againGlobal);
         }

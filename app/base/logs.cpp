@@ -25,11 +25,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLf = u"\r\n"_s;
 
 SearchLogWindow &searchLogWindow()
 {
@@ -70,29 +72,28 @@ QString ProgramLogFile()
 {
     // Before the start-up has set the log folder (benches, tools) the log
     // goes to the temporary folder, never the working folder.
-    return JoinPath(g_LogPath.isEmpty() ? QDir::tempPath() : g_LogPath, QStringLiteral("Velmor4.txt"));
+    return JoinPath(g_LogPath.isEmpty() ? QDir::tempPath() : g_LogPath, u"Velmor4.txt"_s);
 }
 
 QString ErrorLogFile()
 {
-    return JoinPath(g_LogPath, QStringLiteral("error.txt"));
+    return JoinPath(g_LogPath, u"error.txt"_s);
 }
 
 QString DebugLogFile()
 {
-    return JoinPath(g_LogPath, QStringLiteral("debug.txt"));
+    return JoinPath(g_LogPath, u"debug.txt"_s);
 }
 
 QString LogLine(const QString &text, bool isError)
 {
-    return timeStamp() + QStringLiteral(" - ") + (isError ? QStringLiteral("ERROR: ") : QString()) + text
-        + kCrLf;
+    return timeStamp() + u" - "_s + (isError ? u"ERROR: "_s : QString()) + text + kCrLf;
 }
 
 void LogProtokollMain(const QString &text)
 {
-    ErrorTrap trap(QStringLiteral("LogProtokollMain"), QStringLiteral("basMain"),
-        { [] { return QVariant(QStringLiteral("Velmor4.txt")); }, debugRef(text) });
+    ErrorTrap trap(
+        u"LogProtokollMain"_s, u"basMain"_s, { [] { return QVariant(u"Velmor4.txt"_s); }, debugRef(text) });
     trap.run([&] { appendBytes(ProgramLogFile(), LogLine(text, false)); });
 }
 
@@ -105,8 +106,7 @@ SearchLogWindow SetSearchLogWindow(SearchLogWindow window)
 void LogProtokoll(const QString &text, bool isError, bool showAtProgress, bool showInLogWindow)
 {
     Q_UNUSED(showAtProgress);
-    ErrorTrap trap(QStringLiteral("LogProtokoll"), QStringLiteral("basMain"),
-        { debugRef(g_SearchLogFile), debugRef(text) });
+    ErrorTrap trap(u"LogProtokoll"_s, u"basMain"_s, { debugRef(g_SearchLogFile), debugRef(text) });
     trap.run([&] {
         const QString line = LogLine(text, isError);
         if (appendBytes(g_SearchLogFile, line) != 0)
@@ -120,7 +120,7 @@ void Write_To_Log(int fd, const QString &text, bool isError, QString &errorText)
 {
     const int error = WriteAllBytes(fd, StringToUtf16LEBytes(LogLine(text, isError)));
     if (error != 0)
-        errorText = QStringLiteral("Write_To_Log: ") + ErrnoText(error);
+        errorText = u"Write_To_Log: "_s + ErrnoText(error);
 }
 
 void LogFehler(const QString &text, bool blankLine, bool timeStamp)
@@ -128,7 +128,7 @@ void LogFehler(const QString &text, bool blankLine, bool timeStamp)
     try {
         QString entry;
         if (timeStamp)
-            entry = velmor::timeStamp() + QStringLiteral(" - ");
+            entry = velmor::timeStamp() + u" - "_s;
         entry += text + kCrLf;
         if (blankLine)
             entry += kCrLf;
@@ -136,8 +136,8 @@ void LogFehler(const QString &text, bool blankLine, bool timeStamp)
     } catch (...) {
         // The error reporter calls this, so a fault here must not go back to it.
         const ErrObject err = errFromException(std::current_exception());
-        WriteDebugLog(QStringLiteral("error '") + QString::number(err.Number) + QStringLiteral(" - ")
-                + err.Description + QStringLiteral("' at function 'LogFehler' line 0"),
+        WriteDebugLog(u"error '"_s + QString::number(err.Number) + u" - "_s + err.Description
+                + u"' at function 'LogFehler' line 0"_s,
             { text });
     }
 }
@@ -145,12 +145,12 @@ void LogFehler(const QString &text, bool blankLine, bool timeStamp)
 void WriteDebugLog(const QString &message, const QVariantList &values)
 {
     try {
-        QString entry = timeStamp() + QStringLiteral(" - ") + message;
+        QString entry = timeStamp() + u" - "_s + message;
         if (!values.isEmpty()) {
             QStringList texts;
             for (const QVariant &v : values)
                 texts.append(valueText(v));
-            entry += QStringLiteral(" (") + texts.join(QStringLiteral(", ")) + QLatin1Char(')');
+            entry += u" ("_s + texts.join(u", "_s) + QLatin1Char(')');
         }
         AppendTextToFile(DebugLogFile(), entry + kCrLf);
     } catch (...) { }
@@ -175,7 +175,7 @@ void InstallLogWriters()
 
 namespace {
 
-const QString kLockSuffix = QStringLiteral(".lock");
+const QString kLockSuffix = u".lock"_s;
 
 // The lock of this run's search log, held until the program ends.
 struct HeldSearchLog
@@ -213,7 +213,7 @@ bool lockIsFree(int dirFd, const QByteArray &lockName, UniqueFd &fd)
 
 bool IsSearchLogName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9]+[A-Z][1-9]\\.txt$"));
+    static const QRegularExpression pattern(u"^[0-9]+[A-Z][1-9]\\.txt$"_s);
     return pattern.match(name).hasMatch();
 }
 

@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -25,7 +27,7 @@ QString readUtf16(const QString &path, bool *hasMark = nullptr)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing>");
+        return u"<missing>"_s;
     QByteArray bytes = f.readAll();
     if (hasMark)
         *hasMark = bytes.startsWith("\xFF\xFE");
@@ -35,16 +37,16 @@ QString readUtf16(const QString &path, bool *hasMark = nullptr)
 }
 
 // The time stamp of "General Date": a date, a blank and a time.
-const QString kStamp = QStringLiteral("[0-9][^\\r\\n]*?[0-9](?: ?[AP]M)? - ");
+const QString kStamp = u"[0-9][^\\r\\n]*?[0-9](?: ?[AP]M)? - "_s;
 
 class LogsTest : public ::testing::Test
 {
 protected:
     LogsTest()
     {
-        g_LogPath = m_tree.path() + QStringLiteral("/log");
-        g_SearchLogFile = m_tree.path() + QStringLiteral("/temp/search.txt");
-        g_LogDateFormat = QStringLiteral("General Date");
+        g_LogPath = m_tree.path() + u"/log"_s;
+        g_SearchLogFile = m_tree.path() + u"/temp/search.txt"_s;
+        g_LogDateFormat = u"General Date"_s;
         m_tree.createDir("log");
         m_tree.createDir("temp");
     }
@@ -64,32 +66,30 @@ bool matches(const QString &text, const QString &pattern)
 
 TEST_F(LogsTest, LogLinesOfEachLog)
 {
-    LogProtokollMain(QStringLiteral("one\r\ntwo"));
-    LogProtokoll(QStringLiteral("failed"), true);
-    LogProtokoll(QStringLiteral("plain"));
+    LogProtokollMain(u"one\r\ntwo"_s);
+    LogProtokoll(u"failed"_s, true);
+    LogProtokoll(u"plain"_s);
     bool mark = true;
     // Created by the first append, without a mark; a text with a line break stays one entry.
-    EXPECT_TRUE(matches(readUtf16(ProgramLogFile(), &mark), kStamp + QStringLiteral("one\r\ntwo\r\n")))
+    EXPECT_TRUE(matches(readUtf16(ProgramLogFile(), &mark), kStamp + u"one\r\ntwo\r\n"_s))
         << qPrintable(readUtf16(ProgramLogFile()));
     EXPECT_FALSE(mark);
-    EXPECT_TRUE(matches(readUtf16(g_SearchLogFile),
-        kStamp + QStringLiteral("ERROR: failed\r\n") + kStamp + QStringLiteral("plain\r\n")))
+    EXPECT_TRUE(
+        matches(readUtf16(g_SearchLogFile), kStamp + u"ERROR: failed\r\n"_s + kStamp + u"plain\r\n"_s))
         << qPrintable(readUtf16(g_SearchLogFile));
 }
 
 TEST_F(LogsTest, ErrorAndDebugLogForms)
 {
-    LogFehler(QStringLiteral("bare"), false, false);
-    LogFehler(QStringLiteral("dated"), true, true);
-    EXPECT_TRUE(matches(
-        readUtf16(ErrorLogFile()), QStringLiteral("bare\r\n") + kStamp + QStringLiteral("dated\r\n\r\n")))
+    LogFehler(u"bare"_s, false, false);
+    LogFehler(u"dated"_s, true, true);
+    EXPECT_TRUE(matches(readUtf16(ErrorLogFile()), u"bare\r\n"_s + kStamp + u"dated\r\n\r\n"_s))
         << qPrintable(readUtf16(ErrorLogFile()));
 
-    WriteDebugLog(QStringLiteral("none"));
-    WriteDebugLog(QStringLiteral("RegSave\\RegSetValueEx: "), { QStringLiteral("a"), 2, true });
+    WriteDebugLog(u"none"_s);
+    WriteDebugLog(u"RegSave\\RegSetValueEx: "_s, { u"a"_s, 2, true });
     EXPECT_TRUE(matches(readUtf16(DebugLogFile()),
-        kStamp + QStringLiteral("none\r\n") + kStamp
-            + QStringLiteral("RegSave\\\\RegSetValueEx:  \\(a, 2, True\\)\r\n")))
+        kStamp + u"none\r\n"_s + kStamp + u"RegSave\\\\RegSetValueEx:  \\(a, 2, True\\)\r\n"_s))
         << qPrintable(readUtf16(DebugLogFile()));
 }
 
@@ -97,49 +97,47 @@ TEST_F(LogsTest, SearchLogLinesReachTheLogWindowOnlyWhenAsked)
 {
     QStringList shown;
     const SearchLogWindow previous = SetSearchLogWindow([&](const QString &line) { shown.append(line); });
-    LogProtokoll(QStringLiteral("quiet"), false, true, false);
-    LogProtokoll(QStringLiteral("loud"), true, false, true);
+    LogProtokoll(u"quiet"_s, false, true, false);
+    LogProtokoll(u"loud"_s, true, false, true);
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(matches(shown.first(), kStamp + QStringLiteral("ERROR: loud\r\n")));
+    EXPECT_TRUE(matches(shown.first(), kStamp + u"ERROR: loud\r\n"_s));
     SetSearchLogWindow(previous);
 }
 
 TEST_F(LogsTest, UnwritableLogsLoseTheLineQuietly)
 {
-    g_LogPath = m_tree.path() + QStringLiteral("/missing");
-    g_SearchLogFile = m_tree.path() + QStringLiteral("/missing/search.txt");
-    LogProtokollMain(QStringLiteral("x"));
-    LogProtokoll(QStringLiteral("x"), false, false, true);
-    LogFehler(QStringLiteral("x"), false, false);
-    WriteDebugLog(QStringLiteral("x"));
+    g_LogPath = m_tree.path() + u"/missing"_s;
+    g_SearchLogFile = m_tree.path() + u"/missing/search.txt"_s;
+    LogProtokollMain(u"x"_s);
+    LogProtokoll(u"x"_s, false, false, true);
+    LogFehler(u"x"_s, false, false);
+    WriteDebugLog(u"x"_s);
     EXPECT_FALSE(xExistFolder_W(g_LogPath));
 }
 
 TEST_F(LogsTest, WriteToLogReportsAFailedWrite)
 {
-    const QString path = m_tree.path() + QStringLiteral("/action.txt");
+    const QString path = m_tree.path() + u"/action.txt"_s;
     const int fd = ::open(FileNameToBytes(path).constData(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ASSERT_GE(fd, 0);
-    QString error = QStringLiteral("unchanged");
-    Write_To_Log(fd, QStringLiteral("moved"), true, error);
-    EXPECT_EQ(error, QStringLiteral("unchanged"));
+    QString error = u"unchanged"_s;
+    Write_To_Log(fd, u"moved"_s, true, error);
+    EXPECT_EQ(error, u"unchanged"_s);
     ::close(fd);
-    EXPECT_TRUE(matches(readUtf16(path), kStamp + QStringLiteral("ERROR: moved\r\n")));
+    EXPECT_TRUE(matches(readUtf16(path), kStamp + u"ERROR: moved\r\n"_s));
 
-    Write_To_Log(fd, QStringLiteral("again"), false, error); // closed descriptor
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Write_To_Log: #"))) << qPrintable(error);
+    Write_To_Log(fd, u"again"_s, false, error); // closed descriptor
+    EXPECT_TRUE(error.startsWith(u"Write_To_Log: #"_s)) << qPrintable(error);
 }
 
 TEST_F(LogsTest, LowerLayersWriteThroughTheInstalledLogs)
 {
     InstallLogWriters();
     // A settings write into a folder that does not exist fails and is logged.
-    ProfileWriteItemWide(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("V"),
-        m_tree.path() + QStringLiteral("/nowhere/x.ini"), true);
-    EXPECT_TRUE(readUtf16(DebugLogFile()).contains(QStringLiteral("x.ini")))
-        << qPrintable(readUtf16(DebugLogFile()));
-    WriteFileErrorLog(QStringLiteral("file note"));
-    EXPECT_TRUE(matches(readUtf16(ErrorLogFile()), kStamp + QStringLiteral("file note\r\n")));
+    ProfileWriteItemWide(u"S"_s, u"K"_s, u"V"_s, m_tree.path() + u"/nowhere/x.ini"_s, true);
+    EXPECT_TRUE(readUtf16(DebugLogFile()).contains(u"x.ini"_s)) << qPrintable(readUtf16(DebugLogFile()));
+    WriteFileErrorLog(u"file note"_s);
+    EXPECT_TRUE(matches(readUtf16(ErrorLogFile()), kStamp + u"file note\r\n"_s));
 }
 
 TEST_F(LogsTest, SearchLogsOfEndedRunsGoAndHeldOnesStay)
@@ -151,7 +149,7 @@ TEST_F(LogsTest, SearchLogsOfEndedRunsGoAndHeldOnesStay)
         ::utimensat(AT_FDCWD, path.constData(), times, AT_SYMLINK_NOFOLLOW);
         return path;
     };
-    const QString temp = m_tree.path() + QStringLiteral("/temp");
+    const QString temp = m_tree.path() + u"/temp"_s;
     const auto exists = [&](const char *name) {
         return ::access(m_tree.absolute(QByteArray("temp/") + name).constData(), F_OK) == 0;
     };
@@ -169,7 +167,7 @@ TEST_F(LogsTest, SearchLogsOfEndedRunsGoAndHeldOnesStay)
                   m_tree.absolute("temp/523456E5.txt").constData()),
         0);
     // This run's own log.
-    const QString own = temp + QStringLiteral("/623456F6.txt");
+    const QString own = temp + u"/623456F6.txt"_s;
     ASSERT_TRUE(HoldSearchLog(own));
     make("623456F6.txt", started - 60);
 
@@ -200,7 +198,7 @@ TEST_F(LogsTest, SearchLogsOfEndedRunsGoAndHeldOnesStay)
 
 TEST(SearchLogNames, OnlyTheTickCountForm)
 {
-    EXPECT_TRUE(IsSearchLogName(xGetTempFileNameFromTickCount(QStringLiteral("txt"))));
+    EXPECT_TRUE(IsSearchLogName(xGetTempFileNameFromTickCount(u"txt"_s)));
     for (const char *name : { "1A1.txt", "4294967295Z9.txt" })
         EXPECT_TRUE(IsSearchLogName(QString::fromLatin1(name))) << name;
     for (const char *name : { "A1.txt", "12a1.txt", "12A0.txt", "12A1.txt.lock", "12A1.TXT", "x12A1.txt" })
@@ -212,6 +210,6 @@ TEST(ProgramLog, WithoutALogFolderItGoesToTheTemporaryFolder)
 {
     const QString saved = g_LogPath;
     g_LogPath.clear();
-    EXPECT_EQ(ProgramLogFile(), QDir::tempPath() + QStringLiteral("/Velmor4.txt"));
+    EXPECT_EQ(ProgramLogFile(), QDir::tempPath() + u"/Velmor4.txt"_s);
     g_LogPath = saved;
 }

@@ -5,6 +5,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // Short texts translated once at start, right after the language is loaded,
 // because tight loops and the formatters need them. A later change of the
 // interface language takes effect at the next start.
@@ -18,8 +20,8 @@ inline QStringList g_SizeUnitNames;
 inline QString g_HomepageHost;
 
 // The two hosts (build settings).
-inline const QString kHomepageHostGerman = QStringLiteral("de.velmor.example");
-inline const QString kHomepageHostInternational = QStringLiteral("www.velmor.example");
+inline const QString kHomepageHostGerman = u"de.velmor.example"_s;
+inline const QString kHomepageHostInternational = u"www.velmor.example"_s;
 
 // The attribute letters and their order live with the attribute formatter
 // (platform/formatting.h), their only reader.

@@ -32,6 +32,8 @@
 #include <cstring>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -39,7 +41,7 @@ namespace {
 StartupMessageBox &messageBox()
 {
     static StartupMessageBox box
-        = [](const QString &text) { MsgBoxW(text, MB_ICONEXCLAMATION, QStringLiteral("Velmor")); };
+        = [](const QString &text) { MsgBoxW(text, MB_ICONEXCLAMATION, u"Velmor"_s); };
     return box;
 }
 
@@ -53,11 +55,11 @@ MainWindowShower &mainWindowShower()
 QString systemPlace(const QString &name)
 {
     if (name == QLatin1String("7z"))
-        return QStringLiteral("/usr/bin/7z");
+        return u"/usr/bin/7z"_s;
     if (name == QLatin1String("7z.so"))
-        return QStringLiteral("/usr/lib/p7zip/7z.so");
+        return u"/usr/lib/p7zip/7z.so"_s;
     if (name == QLatin1String("fpcalc"))
-        return QStringLiteral("/usr/bin/fpcalc");
+        return u"/usr/bin/fpcalc"_s;
     return {};
 }
 
@@ -76,7 +78,7 @@ bool createFolder(const QString &folder, const QString &message)
     QString errorText;
     if (xCreatePath_W(folder, errorText) != 0)
         return true;
-    messageBox()(message + folder + QStringLiteral("': ") + errorText);
+    messageBox()(message + folder + u"': "_s + errorText);
     return false;
 }
 
@@ -85,7 +87,7 @@ bool createFolder(const QString &folder, const QString &message)
 // and never writes beside itself; a copy of its folder elsewhere is a copy.
 bool isInstalledCopy(const QString &programFolder)
 {
-    QFile mark(JoinPath(programFolder, QStringLiteral("installed")));
+    QFile mark(JoinPath(programFolder, u"installed"_s));
     if (!mark.open(QIODevice::ReadOnly))
         return false;
     const QByteArray named = mark.readLine().trimmed();
@@ -100,7 +102,7 @@ bool isInstalledCopy(const QString &programFolder)
 QString userDataFolder()
 {
     const QString appData = xGetSystemFolderPathSH(CSIDL_APPDATA);
-    return appData.isEmpty() ? QString() : JoinPath(appData, QStringLiteral("Velmor"));
+    return appData.isEmpty() ? QString() : JoinPath(appData, u"Velmor"_s);
 }
 
 void createEmptyUnicodeFileIfMissing(const QString &path)
@@ -126,14 +128,14 @@ bool runMain(const QString &executable, const QStringList &arguments)
     } locksTaken;
     g_IsWindows8OrLater = IsWindows8OrLater();
     // There is no compiled help; the name stays for the help pages.
-    g_HelpFile = JoinPath(g_AppPath, QStringLiteral("Velmor.chm"));
-    if (!xExistFolder_W(JoinPath(g_AppPath, QStringLiteral("dep")))) {
-        messageBox()(QStringLiteral("Folder 'dep' is missing!"));
+    g_HelpFile = JoinPath(g_AppPath, u"Velmor.chm"_s);
+    if (!xExistFolder_W(JoinPath(g_AppPath, u"dep"_s))) {
+        messageBox()(u"Folder 'dep' is missing!"_s);
         return false;
     }
     for (const QString &name : ComponentCheckList()) {
         if (FindComponent(name).isEmpty()) {
-            messageBox()(QStringLiteral("File '/dep/") + name + QStringLiteral("' not found!"));
+            messageBox()(u"File '/dep/"_s + name + u"' not found!"_s);
             return false;
         }
     }
@@ -141,25 +143,25 @@ bool runMain(const QString &executable, const QStringList &arguments)
     g_IsPortable
         = !installed && xGetFileNameWithoutExtension(g_AppFullPath) == QLatin1String("VelmorPortable");
     if (!xIsOS(18)) {
-        messageBox()(QStringLiteral("OS not supported"));
+        messageBox()(u"OS not supported"_s);
         return false;
     }
     g_DataPath = g_AppPath;
-    g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
+    g_IniFile = JoinPath(g_DataPath, u"config4.ini"_s);
     g_LogPath = g_UpdatePath = g_TempPath = g_DataPath;
     if (!g_IsPortable) {
         const QString folder = userDataFolder();
         if (!folder.isEmpty()) {
             g_DataPath = folder;
-            if (!createFolder(g_DataPath, QStringLiteral("Can't create app data folder '")))
+            if (!createFolder(g_DataPath, u"Can't create app data folder '"_s))
                 return false;
         } else if (installed) {
-            messageBox()(QStringLiteral("Can't create app data folder '': ") + ErrnoText(ENOENT));
+            messageBox()(u"Can't create app data folder '': "_s + ErrnoText(ENOENT));
             return false;
         }
     }
     // An existing file without the mark keeps its content, converted to UTF-16 LE.
-    g_IniFile = JoinPath(g_DataPath, QStringLiteral("config4.ini"));
+    g_IniFile = JoinPath(g_DataPath, u"config4.ini"_s);
     SetDefaultIniFile(g_IniFile);
     if (xExistFile_W(g_IniFile)) {
         if (!DoesFileHaveUnicodeHeader(g_IniFile, false))
@@ -170,14 +172,12 @@ bool runMain(const QString &executable, const QStringList &arguments)
     // The settings the start writes (a first start writes many defaults) go
     // to disk in one safe replace once the main window is up, not one each.
     IniFile::WriteBatch startSettings;
-    g_LogPath = JoinPath(g_DataPath, QStringLiteral("log"));
-    if (!createFolder(g_LogPath, QStringLiteral("Can't create log folder '")))
+    g_LogPath = JoinPath(g_DataPath, u"log"_s);
+    if (!createFolder(g_LogPath, u"Can't create log folder '"_s))
         return false;
-    const double useLangTxt = Val(ProfileGetItemWide(
-        QStringLiteral("Allgemein"), QStringLiteral("UseLangTxt"), QStringLiteral("0"), g_IniFile));
+    const double useLangTxt = Val(ProfileGetItemWide(u"Allgemein"_s, u"UseLangTxt"_s, u"0"_s, g_IniFile));
     if (const LanguageInit &init = CurrentLanguageInit())
-        init(
-            QStringLiteral("VelmorManual.chm"), useLangTxt == 1 ? QStringLiteral("lang.txt") : QString(), -1);
+        init(u"VelmorManual.chm"_s, useLangTxt == 1 ? u"lang.txt"_s : QString(), -1);
     // The snippets need the loaded language.
     Init_Textbausteine();
     g_ProfileFile = g_IniFile;
@@ -207,7 +207,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
     Create_Checksum_Database(dbError, false, true);
     createEmptyUnicodeFileIfMissing(ProgramLogFile());
     const qint64 started = QDateTime::currentSecsSinceEpoch();
-    g_SearchLogName = xGetTempFileNameFromTickCount(QStringLiteral("txt"));
+    g_SearchLogName = xGetTempFileNameFromTickCount(u"txt"_s);
     g_SearchLogFile = MakeLongPathW(JoinPath(g_TempPath, g_SearchLogName));
     // Locked before it exists, so that no other program starting now takes it for a crashed run's.
     HoldSearchLog(g_SearchLogFile);
@@ -231,16 +231,16 @@ bool Main()
 
 bool Main(const QString &executable, const QStringList &arguments)
 {
-    ErrorTrap trap(QStringLiteral("Main"), QStringLiteral("modMain"));
+    ErrorTrap trap(u"Main"_s, u"modMain"_s);
     return trap.run([&] { return runMain(executable, arguments); }, false);
 }
 
 void InitMain(const QString &executable)
 {
-    ErrorTrap trap(QStringLiteral("InitMain"), QStringLiteral("modMainInit"));
+    ErrorTrap trap(u"InitMain"_s, u"modMainInit"_s);
     trap.run([&] {
         g_ErrorCount = 0;
-        g_SystemDrive = xGetEnvironmentVariableWide(QStringLiteral("systemdrive"));
+        g_SystemDrive = xGetEnvironmentVariableWide(u"systemdrive"_s);
         g_AppFullPath = executable;
         g_AppPath = xGetPath(executable);
         SetVersionGlobals();
@@ -264,14 +264,13 @@ bool CommandLineAsksRestart(const QStringList &arguments)
 
 QStringList ComponentCheckList()
 {
-    return { QStringLiteral("libkrFrame.so"), QStringLiteral("libkrScrollContainer.so"),
-        QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so"), QStringLiteral("7z"),
-        QStringLiteral("7z.so"), QStringLiteral("fpcalc") };
+    return { u"libkrFrame.so"_s, u"libkrScrollContainer.so"_s, u"libkrSplitter2.so"_s, u"libkrZIP.so"_s,
+        u"7z"_s, u"7z.so"_s, u"fpcalc"_s };
 }
 
 QString FindComponent(const QString &name)
 {
-    const QString inDep = JoinPath(JoinPath(g_AppPath, QStringLiteral("dep")), name);
+    const QString inDep = JoinPath(JoinPath(g_AppPath, u"dep"_s), name);
     if (xExistFile_W(inDep))
         return inDep;
     const QString system = systemPlace(name);

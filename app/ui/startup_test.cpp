@@ -27,6 +27,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -79,14 +81,14 @@ class StartupTest : public ::testing::Test
 {
 protected:
     StartupTest()
-        : m_home("HOME", m_tree.path() + QStringLiteral("/home"))
-        , m_dataHome("XDG_DATA_HOME", m_tree.path() + QStringLiteral("/share"))
-        , m_runtime("XDG_RUNTIME_DIR", m_tree.path() + QStringLiteral("/run"))
+        : m_home("HOME", m_tree.path() + u"/home"_s)
+        , m_dataHome("XDG_DATA_HOME", m_tree.path() + u"/share"_s)
+        , m_runtime("XDG_RUNTIME_DIR", m_tree.path() + u"/run"_s)
     {
         QStandardPaths::setTestModeEnabled(false);
-        QDir().mkpath(m_tree.path() + QStringLiteral("/home"));
-        QDir().mkpath(m_tree.path() + QStringLiteral("/run"));
-        ::chmod(FileNameToBytes(QString(m_tree.path() + QStringLiteral("/run"))).constData(), 0700);
+        QDir().mkpath(m_tree.path() + u"/home"_s);
+        QDir().mkpath(m_tree.path() + u"/run"_s);
+        ::chmod(FileNameToBytes(QString(m_tree.path() + u"/run"_s)).constData(), 0700);
         m_previousPresenter = SetErrorReportPresenter(&m_reports);
         m_previousBox = SetStartupMessageBox([this](const QString &text) { messages.append(text); });
         m_previousShower = SetMainWindowShower([this] { ++shown; });
@@ -109,23 +111,23 @@ protected:
     // The program folder with every component in dep, less the ones named.
     QString makeProgram(const QString &exeName, const QStringList &leaveOut = {})
     {
-        const QString folder = m_tree.path() + QStringLiteral("/prog");
-        QDir().mkpath(folder + QStringLiteral("/dep"));
+        const QString folder = m_tree.path() + u"/prog"_s;
+        QDir().mkpath(folder + u"/dep"_s);
         QFile exe(folder + QLatin1Char('/') + exeName);
         EXPECT_TRUE(exe.open(QIODevice::WriteOnly));
-        const QString built = qEnvironmentVariable("VELMOR_BIN_DIR") + QStringLiteral("/dep/");
+        const QString built = qEnvironmentVariable("VELMOR_BIN_DIR") + u"/dep/"_s;
         for (const char *lib :
             { "libkrFrame.so", "libkrScrollContainer.so", "libkrSplitter2.so", "libkrZIP.so" }) {
             const QString name = QLatin1String(lib);
             if (leaveOut.contains(name))
                 continue;
             EXPECT_TRUE(QFileInfo::exists(built + name)) << qPrintable(built + name);
-            QFile::link(built + name, folder + QStringLiteral("/dep/") + name);
+            QFile::link(built + name, folder + u"/dep/"_s + name);
         }
         return folder + QLatin1Char('/') + exeName;
     }
 
-    QString dataFolder() const { return m_tree.path() + QStringLiteral("/share/Velmor"); }
+    QString dataFolder() const { return m_tree.path() + u"/share/Velmor"_s; }
 
     test::TempTree m_tree;
     EnvGuard m_home;
@@ -147,7 +149,7 @@ private:
 
 TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
 {
-    const QString exe = makeProgram(QStringLiteral("velmor"));
+    const QString exe = makeProgram(u"velmor"_s);
     ASSERT_TRUE(Main(exe, {}));
     EXPECT_TRUE(messages.isEmpty()) << qPrintable(messages.join(QLatin1Char('\n')));
     EXPECT_EQ(shown, 1);
@@ -156,41 +158,39 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
     EXPECT_EQ(g_DataPath, data);
     for (const char *sub : { "log", "data", "update", "temp", "profile", "export", "db" })
         EXPECT_TRUE(QFileInfo(data + QLatin1Char('/') + QLatin1String(sub)).isDir()) << sub;
-    EXPECT_EQ(g_IniFile, data + QStringLiteral("/config4.ini"));
+    EXPECT_EQ(g_IniFile, data + u"/config4.ini"_s);
     EXPECT_EQ(g_ProfileFile, g_IniFile);
-    EXPECT_EQ(g_LogPath, data + QStringLiteral("/log"));
-    EXPECT_EQ(g_UpdatePath, data + QStringLiteral("/update"));
-    EXPECT_EQ(g_TempPath, data + QStringLiteral("/temp"));
-    EXPECT_EQ(g_HelpFile, m_tree.path() + QStringLiteral("/prog/Velmor.chm"));
+    EXPECT_EQ(g_LogPath, data + u"/log"_s);
+    EXPECT_EQ(g_UpdatePath, data + u"/update"_s);
+    EXPECT_EQ(g_TempPath, data + u"/temp"_s);
+    EXPECT_EQ(g_HelpFile, m_tree.path() + u"/prog/Velmor.chm"_s);
     EXPECT_FALSE(g_IsPortable);
 
     EXPECT_EQ(readAll(g_IniFile), kMark);
-    EXPECT_EQ(readAll(data + QStringLiteral("/log/Velmor4.txt")), kMark);
-    EXPECT_TRUE(g_SearchLogName.endsWith(QStringLiteral(".txt")));
-    EXPECT_EQ(g_SearchLogFile, data + QStringLiteral("/temp/") + g_SearchLogName);
+    EXPECT_EQ(readAll(data + u"/log/Velmor4.txt"_s), kMark);
+    EXPECT_TRUE(g_SearchLogName.endsWith(u".txt"_s));
+    EXPECT_EQ(g_SearchLogFile, data + u"/temp/"_s + g_SearchLogName);
     EXPECT_EQ(readAll(g_SearchLogFile), kMark);
-    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/db/checksum.adb")).size() > 0);
+    EXPECT_TRUE(QFileInfo(data + u"/db/checksum.adb"_s).size() > 0);
     EXPECT_EQ(DBDataPath(), data);
 
-    EXPECT_EQ(languageCalls, QStringList { QStringLiteral("VelmorManual.chm||-1") });
-    EXPECT_EQ(g_AppTitle, QStringLiteral("Velmor"));
+    EXPECT_EQ(languageCalls, QStringList { u"VelmorManual.chm||-1"_s });
+    EXPECT_EQ(g_AppTitle, u"Velmor"_s);
     EXPECT_EQ(g_AppMajor, VELMOR_VERSION_MAJOR);
-    EXPECT_EQ(g_LogDateFormat, QStringLiteral("General Date"));
+    EXPECT_EQ(g_LogDateFormat, u"General Date"_s);
 
     // The instance locks: held, and readable by this user only.
     ASSERT_TRUE(g_AppMutex.hLocal && g_AppMutex.hGlobal);
-    for (const QString &name : { QStringLiteral("Velmor4.lock"), QStringLiteral("gVelmor4.lock") }) {
+    for (const QString &name : { u"Velmor4.lock"_s, u"gVelmor4.lock"_s }) {
         struct stat st
         {
         };
-        ASSERT_EQ(
-            ::stat(FileNameToBytes(QString(m_tree.path() + QStringLiteral("/run/") + name)).constData(), &st),
-            0);
+        ASSERT_EQ(::stat(FileNameToBytes(QString(m_tree.path() + u"/run/"_s + name)).constData(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u) << qPrintable(name);
     }
 
     // Logs written after the start land in the new log folder without a second mark.
-    LogProtokollMain(QStringLiteral("started"));
+    LogProtokollMain(u"started"_s);
     const QByteArray programLog = readAll(ProgramLogFile());
     EXPECT_TRUE(programLog.startsWith(kMark));
     EXPECT_EQ(programLog.indexOf(kMark, 2), -1);
@@ -199,35 +199,31 @@ TEST_F(StartupTest, PreparesDataFolderSettingsLogsAndDatabase)
 
 TEST_F(StartupTest, TheStartsSettingsReachTheDiskInOneReplaceAfterTheMainWindow)
 {
-    const QString exe = makeProgram(QStringLiteral("velmor"));
+    const QString exe = makeProgram(u"velmor"_s);
     QByteArray onDiskWhileShown;
     QString readWhileShown;
     SetMainWindowShower([&] {
         ++shown;
-        ProfileWriteItemWide(
-            QStringLiteral("Start"), QStringLiteral("ShowWizard"), QStringLiteral("0"), g_IniFile);
-        ProfileWriteItemWide(
-            QStringLiteral("DupVerz"), QStringLiteral("UnicodeSupport"), QStringLiteral("1"), g_IniFile);
-        readWhileShown
-            = ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("ShowWizard"), QString(), g_IniFile);
+        ProfileWriteItemWide(u"Start"_s, u"ShowWizard"_s, u"0"_s, g_IniFile);
+        ProfileWriteItemWide(u"DupVerz"_s, u"UnicodeSupport"_s, u"1"_s, g_IniFile);
+        readWhileShown = ProfileGetItemWide(u"Start"_s, u"ShowWizard"_s, QString(), g_IniFile);
         onDiskWhileShown = readAll(g_IniFile);
     });
     ASSERT_TRUE(Main(exe, {}));
     EXPECT_EQ(shown, 1);
     // Reads see the held values at once; the file gets them when the start is done.
-    EXPECT_EQ(readWhileShown, QStringLiteral("0"));
+    EXPECT_EQ(readWhileShown, u"0"_s);
     EXPECT_EQ(onDiskWhileShown, kMark);
     const auto text = [](const QByteArray &bytes) {
         return QString::fromUtf16(
             reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     };
     const QString ini = text(readAll(g_IniFile));
-    EXPECT_TRUE(ini.contains(QStringLiteral("ShowWizard=\"0\""))) << qPrintable(ini);
-    EXPECT_TRUE(ini.contains(QStringLiteral("UnicodeSupport=\"1\""))) << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(u"ShowWizard=\"0\""_s)) << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(u"UnicodeSupport=\"1\""_s)) << qPrintable(ini);
     // A write after the start goes to disk at once again.
-    ProfileWriteItemWide(
-        QStringLiteral("Start"), QStringLiteral("ShowWizard"), QStringLiteral("1"), g_IniFile);
-    EXPECT_TRUE(text(readAll(g_IniFile)).contains(QStringLiteral("ShowWizard=\"1\"")));
+    ProfileWriteItemWide(u"Start"_s, u"ShowWizard"_s, u"1"_s, g_IniFile);
+    EXPECT_TRUE(text(readAll(g_IniFile)).contains(u"ShowWizard=\"1\""_s));
 }
 
 TEST_F(StartupTest, SnippetsFollowTheLoadedLanguage)
@@ -237,20 +233,20 @@ TEST_F(StartupTest, SnippetsFollowTheLoadedLanguage)
     SetLanguageInit([](const QString &, const QString &, qint16) {
         g_LanguageId = 9;
         g_TextTable.Clear();
-        g_TextTable.Add(QStringLiteral("(Press ESC to cancel)"), QStringLiteral("T3840"));
+        g_TextTable.Add(u"(Press ESC to cancel)"_s, u"T3840"_s);
     });
-    ASSERT_TRUE(Main(makeProgram(QStringLiteral("velmor")), {}));
-    EXPECT_EQ(g_TextEscHint, QStringLiteral("(Press ESC to cancel)"));
-    EXPECT_EQ(g_TextUnpacking, QStringLiteral("Entpacke Datei..."));
+    ASSERT_TRUE(Main(makeProgram(u"velmor"_s), {}));
+    EXPECT_EQ(g_TextEscHint, u"(Press ESC to cancel)"_s);
+    EXPECT_EQ(g_TextUnpacking, u"Entpacke Datei..."_s);
     g_TextTable.Clear();
 }
 
 TEST_F(StartupTest, SecondStartKeepsFilesAndFindsLocksHeld)
 {
-    const QString exe = makeProgram(QStringLiteral("velmor"));
+    const QString exe = makeProgram(u"velmor"_s);
     ASSERT_TRUE(Main(exe, {}));
     const QString firstSearchLog = g_SearchLogFile;
-    LogProtokollMain(QStringLiteral("first run"));
+    LogProtokollMain(u"first run"_s);
     const QByteArray programLog = readAll(ProgramLogFile());
 
     // Both starts run in this process, where the second takes over the one hold
@@ -273,33 +269,32 @@ TEST_F(StartupTest, SecondStartKeepsFilesAndFindsLocksHeld)
 TEST_F(StartupTest, MissingComponentsEndTheStart)
 {
     {
-        const QString exe = m_tree.path() + QStringLiteral("/bare/velmor");
-        QDir().mkpath(m_tree.path() + QStringLiteral("/bare"));
+        const QString exe = m_tree.path() + u"/bare/velmor"_s;
+        QDir().mkpath(m_tree.path() + u"/bare"_s);
         EXPECT_FALSE(Main(exe, {}));
-        EXPECT_EQ(messages, QStringList { QStringLiteral("Folder 'dep' is missing!") });
+        EXPECT_EQ(messages, QStringList { u"Folder 'dep' is missing!"_s });
     }
     messages.clear();
-    const QString exe = makeProgram(
-        QStringLiteral("velmor"), { QStringLiteral("libkrSplitter2.so"), QStringLiteral("libkrZIP.so") });
+    const QString exe = makeProgram(u"velmor"_s, { u"libkrSplitter2.so"_s, u"libkrZIP.so"_s });
     EXPECT_FALSE(Main(exe, {}));
-    EXPECT_EQ(messages, QStringList { QStringLiteral("File '/dep/libkrSplitter2.so' not found!") });
+    EXPECT_EQ(messages, QStringList { u"File '/dep/libkrSplitter2.so' not found!"_s });
     EXPECT_EQ(shown, 0);
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
 }
 
 TEST_F(StartupTest, PortableOnlyForTheExactName)
 {
-    const QString exe = makeProgram(QStringLiteral("VelmorPortable"));
+    const QString exe = makeProgram(u"VelmorPortable"_s);
     ASSERT_TRUE(Main(exe, {}));
-    const QString program = m_tree.path() + QStringLiteral("/prog");
+    const QString program = m_tree.path() + u"/prog"_s;
     EXPECT_TRUE(g_IsPortable);
     EXPECT_EQ(g_DataPath, program);
-    EXPECT_EQ(readAll(program + QStringLiteral("/config4.ini")), kMark);
-    EXPECT_TRUE(QFileInfo(program + QStringLiteral("/db/checksum.adb")).exists());
+    EXPECT_EQ(readAll(program + u"/config4.ini"_s), kMark);
+    EXPECT_TRUE(QFileInfo(program + u"/db/checksum.adb"_s).exists());
     EXPECT_FALSE(QFileInfo::exists(dataFolder()));
 
     xReleaseAppMutex();
-    ASSERT_TRUE(Main(makeProgram(QStringLiteral("velmorportable")), {}));
+    ASSERT_TRUE(Main(makeProgram(u"velmorportable"_s), {}));
     EXPECT_FALSE(g_IsPortable);
     EXPECT_EQ(g_DataPath, dataFolder());
 }
@@ -307,9 +302,9 @@ TEST_F(StartupTest, PortableOnlyForTheExactName)
 // The installed edition: "installed" beside the program names its folder.
 TEST_F(StartupTest, AnInstalledCopyKeepsItsDataInTheUserFolder)
 {
-    const QString exe = makeProgram(QStringLiteral("VelmorPortable"));
-    const QString program = m_tree.path() + QStringLiteral("/prog");
-    QFile mark(program + QStringLiteral("/installed"));
+    const QString exe = makeProgram(u"VelmorPortable"_s);
+    const QString program = m_tree.path() + u"/prog"_s;
+    QFile mark(program + u"/installed"_s);
     ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
     mark.write(FileNameToBytes(program) + "\n");
     mark.close();
@@ -318,15 +313,15 @@ TEST_F(StartupTest, AnInstalledCopyKeepsItsDataInTheUserFolder)
     ASSERT_TRUE(Main(exe, {}));
     EXPECT_FALSE(g_IsPortable); // installed, whatever its name
     EXPECT_EQ(g_DataPath, dataFolder());
-    EXPECT_EQ(g_LogPath, dataFolder() + QStringLiteral("/log"));
-    EXPECT_EQ(readAll(dataFolder() + QStringLiteral("/config4.ini")), kMark);
+    EXPECT_EQ(g_LogPath, dataFolder() + u"/log"_s);
+    EXPECT_EQ(readAll(dataFolder() + u"/config4.ini"_s), kMark);
     EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 
     // The same folder copied elsewhere names another folder: a portable copy again.
     xReleaseAppMutex();
-    const QString copy = m_tree.path() + QStringLiteral("/copy");
+    const QString copy = m_tree.path() + u"/copy"_s;
     ASSERT_TRUE(QDir().rename(program, copy));
-    ASSERT_TRUE(Main(copy + QStringLiteral("/VelmorPortable"), {}));
+    ASSERT_TRUE(Main(copy + u"/VelmorPortable"_s, {}));
     EXPECT_TRUE(g_IsPortable);
     EXPECT_EQ(g_DataPath, copy);
 }
@@ -348,10 +343,10 @@ TEST_F(StartupTest, ExistingSettingsFileKeepsItsContent)
                     "[\0A\0l\0l\0g\0e\0m\0e\0i\0n\0]\0\r\0\n\0U\0s\0e\0L\0a\0n\0g\0T\0x\0t\0=\0001\0\r\0\n\0",
                     54) },
     };
-    const QString exe = makeProgram(QStringLiteral("velmor"));
+    const QString exe = makeProgram(u"velmor"_s);
     for (const Case &c : cases) {
         QDir().mkpath(dataFolder());
-        QFile f(dataFolder() + QStringLiteral("/config4.ini"));
+        QFile f(dataFolder() + u"/config4.ini"_s);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(c.before);
         f.close();
@@ -360,31 +355,29 @@ TEST_F(StartupTest, ExistingSettingsFileKeepsItsContent)
         EXPECT_EQ(readAll(g_IniFile).toHex(' '), c.after.toHex(' ')) << c.before.toHex(' ').constData();
     }
     // The last settings file asked for the translator's test file.
-    EXPECT_EQ(languageCalls.last(), QStringLiteral("VelmorManual.chm|lang.txt|-1"));
+    EXPECT_EQ(languageCalls.last(), u"VelmorManual.chm|lang.txt|-1"_s);
 }
 
 TEST_F(StartupTest, DataFolderThatCannotBeCreatedEndsTheStart)
 {
-    const QString exe = makeProgram(QStringLiteral("velmor"));
+    const QString exe = makeProgram(u"velmor"_s);
     // A file where the data home's folder belongs.
-    QFile blocker(m_tree.path() + QStringLiteral("/share"));
+    QFile blocker(m_tree.path() + u"/share"_s);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(Main(exe, {}));
     ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages.first().startsWith(
-        QStringLiteral("Can't create app data folder '") + dataFolder() + QStringLiteral("': #")))
+    EXPECT_TRUE(messages.first().startsWith(u"Can't create app data folder '"_s + dataFolder() + u"': #"_s))
         << qPrintable(messages.first());
     EXPECT_EQ(shown, 0);
 }
 
 TEST(StartupRestart, OnlyTheExactSwitchAsksToWait)
 {
-    EXPECT_TRUE(CommandLineAsksRestart({ QStringLiteral("-RESTART") }));
-    EXPECT_TRUE(
-        CommandLineAsksRestart({ QStringLiteral("-s1"), QStringLiteral("/x"), QStringLiteral("-RESTART") }));
-    EXPECT_TRUE(CommandLineAsksRestart({ QStringLiteral("x-RESTARTy") }));
-    EXPECT_FALSE(CommandLineAsksRestart({ QStringLiteral("-restart") }));
+    EXPECT_TRUE(CommandLineAsksRestart({ u"-RESTART"_s }));
+    EXPECT_TRUE(CommandLineAsksRestart({ u"-s1"_s, u"/x"_s, u"-RESTART"_s }));
+    EXPECT_TRUE(CommandLineAsksRestart({ u"x-RESTARTy"_s }));
+    EXPECT_FALSE(CommandLineAsksRestart({ u"-restart"_s }));
     EXPECT_FALSE(CommandLineAsksRestart({}));
 }
 
@@ -393,14 +386,13 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
     test::TempTree tree;
     tree.createFile("dep/fpcalc");
     g_AppPath = tree.path();
-    EXPECT_EQ(FindComponent(QStringLiteral("fpcalc")), tree.path() + QStringLiteral("/dep/fpcalc"));
-    EXPECT_EQ(FindComponent(QStringLiteral("7z.so")), QStringLiteral("/usr/lib/p7zip/7z.so"));
-    EXPECT_EQ(FindComponent(QStringLiteral("libkrZIP.so")), QString());
+    EXPECT_EQ(FindComponent(u"fpcalc"_s), tree.path() + u"/dep/fpcalc"_s);
+    EXPECT_EQ(FindComponent(u"7z.so"_s), u"/usr/lib/p7zip/7z.so"_s);
+    EXPECT_EQ(FindComponent(u"libkrZIP.so"_s), QString());
     // A program folder whose name is not UTF-8 still finds its dep folder.
     tree.createFile("pr\xffg/dep/libkrZIP.so");
     g_AppPath = FileNameFromBytes(tree.absolute("pr\xffg"));
-    EXPECT_EQ(
-        FindComponent(QStringLiteral("libkrZIP.so")), JoinPath(g_AppPath, QStringLiteral("dep/libkrZIP.so")));
+    EXPECT_EQ(FindComponent(u"libkrZIP.so"_s), JoinPath(g_AppPath, u"dep/libkrZIP.so"_s));
     EXPECT_EQ(ComponentCheckList().size(), 7);
 }
 
@@ -408,7 +400,7 @@ TEST(StartupComponents, ToolsAreTakenFromDepOrTheirSystemPlace)
 // a new file gets.
 TEST_F(StartupTest, NewFilesHoldTheMarkWithTheUsualPermissions)
 {
-    const QString exe = makeProgram(QStringLiteral("velmor"));
+    const QString exe = makeProgram(u"velmor"_s);
     const mode_t mask = ::umask(027);
     ASSERT_TRUE(Main(exe, {}));
     ::umask(mask);

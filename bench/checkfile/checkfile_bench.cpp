@@ -41,6 +41,8 @@
 #include <thread>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -70,7 +72,7 @@ int main(int argc, char **argv)
     const QString root = FileNameFromBytes(real);
 
     QTemporaryDir data;
-    QDir().mkpath(data.path() + QStringLiteral("/db"));
+    QDir().mkpath(data.path() + u"/db"_s);
     SetDBDataPath(data.path());
     QString error;
     if (!Create_Checksum_Database(error, false, true) || !Init_Database_Checksum(error)
@@ -93,7 +95,7 @@ int main(int argc, char **argv)
     if (const char *mode = std::getenv("CHECKFILE_COMPARE_MODE"))
         settings.ContentCompareMode = std::atoi(mode);
     settings.UseDatabase = true;
-    settings.SourceFolders = { root == QStringLiteral("/") ? QString() : root };
+    settings.SourceFolders = { root == u"/"_s ? QString() : root };
     ChecksumCacheSettings cacheSettings;
     cacheSettings.ChecksumType = 1;
     cacheSettings.HashLength = CurrentHashingState().HashLength;

@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -41,8 +43,8 @@ int main(int argc, char **argv)
         return 2;
     }
     QTemporaryDir data;
-    QDir().mkpath(data.path() + QStringLiteral("/db"));
-    if (!QFile::copy(FileNameFromBytes(argv[1]), data.path() + QStringLiteral("/db/checksum.adb"))) {
+    QDir().mkpath(data.path() + u"/db"_s);
+    if (!QFile::copy(FileNameFromBytes(argv[1]), data.path() + u"/db/checksum.adb"_s)) {
         std::fprintf(stderr, "cannot copy %s\n", argv[1]);
         return 1;
     }

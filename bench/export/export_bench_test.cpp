@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray RunBench(const QStringList &args, int *exitCode)
@@ -37,11 +39,10 @@ TEST(ExportBench, TheResultIsFoundBySizeAndContentAndNamesKeepTheirBytes)
         "aaaa");
     t.createFile("tree/other.dat", "bbbb"); // the same size, other bytes
     t.createFile("tree/sub/lone.dat", "cc");
-    const QString csv = t.path() + QStringLiteral("/out.csv");
+    const QString csv = t.path() + u"/out.csv"_s;
     int code = -1;
-    const QByteArray out = RunBench({ t.path() + QStringLiteral("/tree"), QStringLiteral("--format"),
-                                        QStringLiteral("csv"), QStringLiteral("--out"), csv },
-        &code);
+    const QByteArray out
+        = RunBench({ t.path() + u"/tree"_s, u"--format"_s, u"csv"_s, u"--out"_s, csv }, &code);
     ASSERT_EQ(code, 0) << out.constData();
     EXPECT_TRUE(out.contains("files: 2\n")) << out.constData();
     EXPECT_TRUE(out.contains("groups: 1\n")) << out.constData();
@@ -51,21 +52,19 @@ TEST(ExportBench, TheResultIsFoundBySizeAndContentAndNamesKeepTheirBytes)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     ASSERT_TRUE(bytes.startsWith("\xff\xfe"));
-    EXPECT_TRUE(bytes.contains(Utf16(QStringLiteral("\"first.dat\""))));
+    EXPECT_TRUE(bytes.contains(Utf16(u"\"first.dat\""_s)));
     // The byte 0xFF of the name as U+DCFF: FF DC in UTF-16 LE.
-    EXPECT_TRUE(bytes.contains(Utf16(QStringLiteral("\"n") + QChar(0xDCFF) + QStringLiteral("e.dat\""))));
+    EXPECT_TRUE(bytes.contains(Utf16(u"\"n"_s + QChar(0xDCFF) + u"e.dat\""_s)));
     EXPECT_FALSE(bytes.contains(Utf16(QString(QChar(0xFFFD)))));
-    EXPECT_FALSE(bytes.contains(Utf16(QStringLiteral("other.dat"))));
+    EXPECT_FALSE(bytes.contains(Utf16(u"other.dat"_s)));
 }
 
 TEST(ExportBench, SyntheticCountsAreWholeNumbers)
 {
     velmor::test::TempTree t;
     int code = -1;
-    const QByteArray out
-        = RunBench({ QStringLiteral("--synthetic"), QStringLiteral("10"), QStringLiteral("--format"),
-                       QStringLiteral("txt"), QStringLiteral("--out"), t.path() + QStringLiteral("/o.txt") },
-            &code);
+    const QByteArray out = RunBench(
+        { u"--synthetic"_s, u"10"_s, u"--format"_s, u"txt"_s, u"--out"_s, t.path() + u"/o.txt"_s }, &code);
     ASSERT_EQ(code, 0) << out.constData();
     for (const char *line : { "files: 10\n", "rows: 10\n", "groups: " })
         EXPECT_TRUE(out.contains(line)) << line << "\n" << out.constData();

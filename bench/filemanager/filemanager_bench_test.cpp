@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void makeTree(const QString &root)
 {
-    QDir().mkpath(root + QStringLiteral("/a"));
-    QDir().mkpath(root + QStringLiteral("/b"));
+    QDir().mkpath(root + u"/a"_s);
+    QDir().mkpath(root + u"/b"_s);
     for (int i = 0; i < 6; ++i) {
         const QByteArray content = QByteArray(100 + i * 50, char('a' + i));
         for (const char *folder : { "/a/", "/b/" }) {
@@ -23,7 +25,7 @@ void makeTree(const QString &root)
             f.write(content);
         }
     }
-    QFile single(root + QStringLiteral("/a/single"));
+    QFile single(root + u"/a/single"_s);
     single.open(QIODevice::WriteOnly);
     single.write("only one");
 }
@@ -41,15 +43,13 @@ int countFiles(const QString &root)
 TEST(FileManagerBench, FiguresMarksAndTheSameFilesLeftAsJdupes)
 {
     QTemporaryDir dir;
-    const QString ours = dir.filePath(QStringLiteral("ours")),
-                  theirs = dir.filePath(QStringLiteral("theirs"));
+    const QString ours = dir.filePath(u"ours"_s), theirs = dir.filePath(u"theirs"_s);
     makeTree(ours);
     makeTree(theirs);
     QProcess p;
     p.start(QStringLiteral(FILEMANAGER_BENCH),
-        { ours, QStringLiteral("--action"), QStringLiteral("delete"), QStringLiteral("--mark"),
-            QStringLiteral("all-but-first"), QStringLiteral("--marks"), dir.filePath(QStringLiteral("marks")),
-            QStringLiteral("--log"), dir.filePath(QStringLiteral("log")) });
+        { ours, u"--action"_s, u"delete"_s, u"--mark"_s, u"all-but-first"_s, u"--marks"_s,
+            dir.filePath(u"marks"_s), u"--log"_s, dir.filePath(u"log"_s) });
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
@@ -58,17 +58,17 @@ TEST(FileManagerBench, FiguresMarksAndTheSameFilesLeftAsJdupes)
         EXPECT_TRUE(out.contains(QLatin1String(line))) << line << "\n" << out.toStdString();
     EXPECT_TRUE(out.contains(QLatin1String("batch_seconds: ")));
 
-    QFile marks(dir.filePath(QStringLiteral("marks")));
+    QFile marks(dir.filePath(u"marks"_s));
     ASSERT_TRUE(marks.open(QIODevice::ReadOnly));
     const QList<QByteArray> records = marks.readAll().split('\0');
     ASSERT_EQ(records.size(), 13); // twelve records, each NUL-ended
     EXPECT_TRUE(records[0].startsWith("0\t0\t"));
     EXPECT_TRUE(records[1].startsWith("0\t1\t"));
 
-    if (QStandardPaths::findExecutable(QStringLiteral("jdupes")).isEmpty())
+    if (QStandardPaths::findExecutable(u"jdupes"_s).isEmpty())
         GTEST_SKIP() << "no jdupes";
     QProcess j;
-    j.start(QStringLiteral("jdupes"), { QStringLiteral("-rdNq"), theirs });
+    j.start(u"jdupes"_s, { u"-rdNq"_s, theirs });
     ASSERT_TRUE(j.waitForFinished(60000));
     EXPECT_EQ(countFiles(ours), countFiles(theirs));
     EXPECT_EQ(countFiles(ours), 7);

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     setup.contentCompare = 1;
     setup.sources.append({ true, folder, true, false });
     QTemporaryDir scratch;
-    g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
+    g_SearchLogFile = scratch.filePath(u"search.txt"_s);
     QString error;
     if (!InitCryptoProvider(error)) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());

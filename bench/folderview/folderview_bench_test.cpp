@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(FolderViewBench, CountsAndListsTheEntriesBelowTheFolder)
 {
     velmor::test::TempTree t;
@@ -27,11 +29,11 @@ TEST(FolderViewBench, CountsAndListsTheEntriesBelowTheFolder)
         QByteArray(root + "/link"),
     };
     ASSERT_EQ(::symlink("a", QByteArray(root + "/link").constData()), 0);
-    const QString list = t.path() + QStringLiteral("/list");
+    const QString list = t.path() + u"/list"_s;
 
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);
-    p.start(QStringLiteral(FOLDERVIEW_BENCH), { QString::fromUtf8(root), QStringLiteral("--list"), list });
+    p.start(QStringLiteral(FOLDERVIEW_BENCH), { QString::fromUtf8(root), u"--list"_s, list });
     ASSERT_TRUE(p.waitForFinished(60000));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
     const QByteArray out = p.readAllStandardOutput();

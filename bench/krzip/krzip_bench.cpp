@@ -14,6 +14,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 int main(int argc, char **argv)
@@ -22,7 +24,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     QString archive = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (archive.isEmpty()) {
-        const QString data = dir.path() + QStringLiteral("/data.bin");
+        const QString data = dir.path() + u"/data.bin"_s;
         QFile f(data);
         if (!f.open(QIODevice::WriteOnly))
             return 1;
@@ -38,10 +40,8 @@ int main(int argc, char **argv)
             f.write(block);
         }
         f.close();
-        archive = dir.path() + QStringLiteral("/bench.7z");
-        QProcess::execute(QStringLiteral("/usr/bin/7z"),
-            { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("-mx=1"),
-                archive, data });
+        archive = dir.path() + u"/bench.7z"_s;
+        QProcess::execute(u"/usr/bin/7z"_s, { u"a"_s, u"-bd"_s, u"-bso0"_s, u"-mx=1"_s, archive, data });
         QFile::remove(data);
     }
 
@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     if (largest < 0)
         return 1;
     const QString member = a.FileInfo(largest).toList().at(0).toString();
-    const QString target = dir.path() + QStringLiteral("/krzip.out");
+    const QString target = dir.path() + u"/krzip.out"_s;
     a.setExtractNewFilename(target);
     t.restart();
     const bool ok = a.Extract(dir.path(), member);
@@ -73,11 +73,10 @@ int main(int argc, char **argv)
     const qint64 bytes = QFileInfo(target).size();
     QFile::remove(target);
 
-    const QString sevenOut = dir.path() + QStringLiteral("/7z.out");
+    const QString sevenOut = dir.path() + u"/7z.out"_s;
     t.restart();
-    QProcess::execute(QStringLiteral("/usr/bin/7z"),
-        { QStringLiteral("x"), QStringLiteral("-bd"), QStringLiteral("-bso0"), QStringLiteral("-y"),
-            QStringLiteral("-o") + sevenOut, archive, member });
+    QProcess::execute(
+        u"/usr/bin/7z"_s, { u"x"_s, u"-bd"_s, u"-bso0"_s, u"-y"_s, u"-o"_s + sevenOut, archive, member });
     const double sevenS = t.nsecsElapsed() / 1e9;
 
     bench::print("list_s", listS);

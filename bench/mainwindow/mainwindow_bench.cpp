@@ -22,6 +22,8 @@
 
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -77,7 +79,7 @@ int main(int argc, char **argv)
     g_AppPath = g_DataPath = g_TempPath = g_LogPath = root;
     for (const char *sub : { "profile", "db", "sources" })
         QDir(root).mkpath(QString::fromUtf8(sub));
-    g_IniFile = root + QStringLiteral("/config4.ini");
+    g_IniFile = root + u"/config4.ini"_s;
     CreateEmptyFileWithUnicodeHeader(g_IniFile);
     SetDefaultIniFile(g_IniFile);
     SetDBDataPath(g_DataPath);
@@ -100,7 +102,7 @@ int main(int argc, char **argv)
             }
         }
         for (qint32 i = 0; from.isEmpty() && i < folders; ++i) {
-            paths << root + QStringLiteral("/sources/folder%1").arg(i, 4, 10, QLatin1Char('0'));
+            paths << root + u"/sources/folder%1"_s.arg(i, 4, 10, QLatin1Char('0'));
             QDir().mkpath(paths.last());
         }
         for (qint32 i = 0; i < paths.size(); ++i) {
@@ -111,9 +113,8 @@ int main(int argc, char **argv)
         SettingsFile settings(pages);
         settings.EinstellungenSpeichern(g_IniFile);
     }
-    ProfileWriteItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("1"), g_IniFile);
-    ProfileWriteItemWide(
-        QStringLiteral("Start"), QStringLiteral("FirstDrive"), QStringLiteral("1"), g_IniFile);
+    ProfileWriteItemWide(u"Start"_s, u"FirstBib"_s, u"1"_s, g_IniFile);
+    ProfileWriteItemWide(u"Start"_s, u"FirstDrive"_s, u"1"_s, g_IniFile);
 
     QElapsedTimer t;
     t.start();

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -30,7 +32,7 @@ int main(int argc, char **argv)
             }
         }
         QImageWriter writer(
-            QString::fromLocal8Bit(argv[1]) + QStringLiteral("/pic%1.jpg").arg(n, 3, 10, QLatin1Char('0')));
+            QString::fromLocal8Bit(argv[1]) + u"/pic%1.jpg"_s.arg(n, 3, 10, QLatin1Char('0')));
         writer.setQuality(90);
         if (!writer.write(image)) {
             std::fprintf(stderr, "%s\n", qPrintable(writer.errorString()));

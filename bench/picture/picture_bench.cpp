@@ -23,6 +23,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -85,7 +87,7 @@ int main(int argc, char **argv)
     std::string root = argv[1];
     while (root.size() > 1 && root.back() == '/')
         root.pop_back();
-    QString method = QStringLiteral("ahash");
+    QString method = u"ahash"_s;
     int size = 16, area = 0, variant = 0, grid = 8, division = 0, threads = 1;
     bool print = false;
     for (int i = 2; i < argc; ++i) {

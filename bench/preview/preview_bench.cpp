@@ -24,6 +24,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -135,9 +137,9 @@ int main(int argc, char **argv)
     // The lists as a first start fills them, in its own order: a later list
     // takes an extension over from an earlier one.
     QTemporaryDir firstStart;
-    host.lists.Init_Dateivorschau(firstStart.filePath(QStringLiteral("config4.ini")), 0);
+    host.lists.Init_Dateivorschau(firstStart.filePath(u"config4.ini"_s), 0);
     host.checkedCommand = force;
-    const TreeListRowId group = host.addGroup(QStringLiteral("bench"));
+    const TreeListRowId group = host.addGroup(u"bench"_s);
     QList<TreeListRowId> rows;
     for (const QString &f : files)
         rows << host.addFile(group, f);

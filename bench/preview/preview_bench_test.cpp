@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 TEST(PreviewBench, FirstStartListsChooseTheViewers)
 {
     velmor::test::TempTree t;
@@ -18,9 +20,8 @@ TEST(PreviewBench, FirstStartListsChooseTheViewers)
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Chromium inside Qt WebEngine frees some objects through a base type.
-    env.insert(QStringLiteral("ASAN_OPTIONS"),
-        QStringLiteral(
-            "detect_leaks=0:strict_string_checks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"));
+    env.insert(u"ASAN_OPTIONS"_s,
+        u"detect_leaks=0:strict_string_checks=0:new_delete_type_mismatch=0:alloc_dealloc_mismatch=0"_s);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QStringLiteral(PREVIEW_BENCH),

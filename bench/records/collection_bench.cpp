@@ -11,13 +11,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
 
 QString keyOf(qint32 i)
 {
-    return QString::number(1000 + (i % 977) * 4096) + u'|' + QStringLiteral("Photo_") + QString::number(i);
+    return QString::number(1000 + (i % 977) * 4096) + u'|' + u"Photo_"_s + QString::number(i);
 }
 
 double since(std::chrono::steady_clock::time_point t0)
@@ -39,11 +41,11 @@ int main(int argc, char **argv)
         FileInfoRecord r;
         r.SourceNr = 1;
         r.GroupID = -1;
-        r.Name = QStringLiteral("Photo_") + QString::number(i);
+        r.Name = u"Photo_"_s + QString::number(i);
         r.NameKey = r.Name;
-        r.Extension = QStringLiteral("jpg");
+        r.Extension = u"jpg"_s;
         r.ExtensionLength = 3;
-        r.Path = QStringLiteral("/pictures/") + QString::number(i / 500);
+        r.Path = u"/pictures/"_s + QString::number(i / 500);
         r.SIZE = r.SizeKey = 1000 + (i % 977) * 4096;
         r.PicWidth = -1;
         if (c.AddRecord(keyOf(i), std::move(r), partner) != i) {

@@ -8,13 +8,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString RunBench(const QStringList &args, int *exitCode)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(QStringLiteral(RESULTVIEW_BENCH), args);
@@ -28,22 +30,21 @@ QString RunBench(const QStringList &args, int *exitCode)
 TEST(ResultViewBench, CountsPrintAsWholeNumbers)
 {
     velmor::test::TempTree t;
-    const QString table = t.path() + QStringLiteral("/rows.tsv");
+    const QString table = t.path() + u"/rows.tsv"_s;
     int code = -1;
-    RunBench({ QStringLiteral("--generate"), table, QStringLiteral("50"), QStringLiteral("10") }, &code);
+    RunBench({ u"--generate"_s, table, u"50"_s, u"10"_s }, &code);
     ASSERT_EQ(code, 0);
 
-    const QString hit = RunBench({ table, QStringLiteral("--find"), QStringLiteral("file7.dat") }, &code);
+    const QString hit = RunBench({ table, u"--find"_s, u"file7.dat"_s }, &code);
     ASSERT_EQ(code, 0) << hit.toStdString();
     // The root, ten groups and fifty files.
-    EXPECT_TRUE(hit.contains(QStringLiteral("rows: 61\n"))) << hit.toStdString();
-    const QRegularExpressionMatch found
-        = QRegularExpression(QStringLiteral("(?m)^find_hit: (\\d+)$")).match(hit);
+    EXPECT_TRUE(hit.contains(u"rows: 61\n"_s)) << hit.toStdString();
+    const QRegularExpressionMatch found = QRegularExpression(u"(?m)^find_hit: (\\d+)$"_s).match(hit);
     ASSERT_TRUE(found.hasMatch()) << hit.toStdString();
     EXPECT_GT(found.captured(1).toInt(), 0);
 
     const QString miss = RunBench({ table }, &code);
     ASSERT_EQ(code, 0);
-    EXPECT_TRUE(miss.contains(QStringLiteral("find_hit: -1\n"))) << miss.toStdString();
-    EXPECT_TRUE(miss.contains(QStringLiteral("load_s: "))) << miss.toStdString();
+    EXPECT_TRUE(miss.contains(u"find_hit: -1\n"_s)) << miss.toStdString();
+    EXPECT_TRUE(miss.contains(u"load_s: "_s)) << miss.toStdString();
 }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray run(const QStringList &args, int *exitCode = nullptr)
@@ -30,10 +32,9 @@ TEST(ResultWindowBench, DumpMatchesTheCheckedInBars)
     QFile dump(QStringLiteral(RESULTWINDOW_TESTDATA "/bars.dump"));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
     const QByteArray expected = dump.readAll();
-    EXPECT_EQ(run({ QStringLiteral("--dump-bars") }), expected);
+    EXPECT_EQ(run({ u"--dump-bars"_s }), expected);
     // Folder entries add to the bars; odd numbers are protected.
-    const QByteArray withFolders
-        = run({ QStringLiteral("--dump-bars"), QStringLiteral("--folders"), QStringLiteral("3") });
+    const QByteArray withFolders = run({ u"--dump-bars"_s, u"--folders"_s, u"3"_s });
     EXPECT_GT(withFolders.count('\n'), expected.count('\n'));
     EXPECT_TRUE(withFolders.contains("/folder/2"));
 }
@@ -43,32 +44,31 @@ TEST(ResultWindowBench, DumpMatchesTheCheckedInBars)
 // the selection scope is checked in the menu bar and on "Auswahl" alike.
 TEST(ResultWindowBench, DumpShowsTheStartStates)
 {
-    const QStringList dumped = QString::fromUtf8(run({ QStringLiteral("--dump-bars") })).split(u'\n');
+    const QStringList dumped = QString::fromUtf8(run({ u"--dump-bars"_s })).split(u'\n');
     ASSERT_GT(dumped.size(), 100);
     const QStringList faults = velmor::test::BarStartStateFaults(dumped);
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; "_s).toStdString();
 
     QFile file(QStringLiteral(RESULTWINDOW_TESTDATA "/bars.dump"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList fileFaults
         = velmor::test::BarStartStateFaults(QString::fromUtf8(file.readAll()).split(u'\n'));
-    EXPECT_TRUE(fileFaults.isEmpty()) << fileFaults.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(fileFaults.isEmpty()) << fileFaults.join(u"; "_s).toStdString();
 }
 
 TEST(ResultWindowBench, CloseModeAndFigures)
 {
     QTemporaryDir data;
     int code = -1;
-    const QByteArray closed
-        = run({ QStringLiteral("--data"), data.path(), QStringLiteral("--close") }, &code);
+    const QByteArray closed = run({ u"--data"_s, data.path(), u"--close"_s }, &code);
     EXPECT_EQ(code, 0);
     EXPECT_TRUE(closed.contains("closed: 1\n")) << closed.constData();
-    EXPECT_TRUE(QFile::exists(data.filePath(QStringLiteral("config4.ini"))));
+    EXPECT_TRUE(QFile::exists(data.filePath(u"config4.ini"_s)));
 
-    const QByteArray figures = run({ QStringLiteral("--rows"), QStringLiteral("3000") }, &code);
+    const QByteArray figures = run({ u"--rows"_s, u"3000"_s }, &code);
     EXPECT_EQ(code, 0);
     for (const char *name : { "open_ms: ", "busy_ms: ", "close_ms: ", "rss_mb: " })
         EXPECT_TRUE(figures.contains(name)) << name;
-    run({ QStringLiteral("--rows"), QStringLiteral("x") }, &code);
+    run({ u"--rows"_s, u"x"_s }, &code);
     EXPECT_EQ(code, 2);
 }

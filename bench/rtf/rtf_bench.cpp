@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -88,12 +90,11 @@ QByteArray generatedLog(qint64 targetBytes)
 {
     QString text;
     text.reserve(targetBytes / 2 + 256);
-    text += QStringLiteral("...\r\n");
+    text += u"...\r\n"_s;
     qint64 n = 0;
     while (text.size() * 2 < targetBytes) {
-        text += QStringLiteral("26.12.2026 15:42:%1  Datei verglichen: /home/ann/Bilder/Urlaub %2/IMG_%3.jpg "
-                               "(Größe 2.345.678)\r\n")
-                    .arg(n % 60, 2, 10, QLatin1Char('0'))
+        text += u"26.12.2026 15:42:%1  Datei verglichen: /home/ann/Bilder/Urlaub %2/IMG_%3.jpg "
+                "(Größe 2.345.678)\r\n"_s.arg(n % 60, 2, 10, QLatin1Char('0'))
                     .arg(n % 97)
                     .arg(n);
         ++n;
@@ -122,8 +123,8 @@ QByteArray generatedRtf(qint64 targetBytes)
 int loadGenerated()
 {
     QTemporaryDir dir;
-    const QString logPath = dir.filePath(QStringLiteral("log.txt"));
-    const QString rtfPath = dir.filePath(QStringLiteral("doc.rtf"));
+    const QString logPath = dir.filePath(u"log.txt"_s);
+    const QString rtfPath = dir.filePath(u"doc.rtf"_s);
     const QByteArray log = generatedLog(20 * 1024 * 1024);
     const QByteArray rtf = generatedRtf(5 * 1024 * 1024);
     if (!writeAll(logPath, log) || !writeAll(rtfPath, rtf))
@@ -135,13 +136,13 @@ int loadGenerated()
 
     QElapsedTimer clock;
     clock.start();
-    RTB_LoadText(box, logPath, 0, RichTextBox::FormatUnicodeText, true, QStringLiteral("..."), false);
+    RTB_LoadText(box, logPath, 0, RichTextBox::FormatUnicodeText, true, u"..."_s, false);
     QCoreApplication::processEvents();
     const double logSeconds = clock.nsecsElapsed() / 1e9;
     const qint64 logChars = box.TextLength();
 
     clock.restart();
-    RTB_LoadText(box, rtfPath, rtf.size(), RichTextBox::FormatRtf, true, QStringLiteral("..."), true);
+    RTB_LoadText(box, rtfPath, rtf.size(), RichTextBox::FormatRtf, true, u"..."_s, true);
     QCoreApplication::processEvents();
     const double rtfSeconds = clock.nsecsElapsed() / 1e9;
     bench::printCount("log_bytes", log.size());

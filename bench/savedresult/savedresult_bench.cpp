@@ -103,18 +103,17 @@ int main(int argc, char **argv)
                    kDate = w.grid.keyId(u"dateVal");
         qint64 made = 0;
         for (qint64 g = 0; g < groups; ++g) {
-            const TreeListRowId group = w.grid.addChild(root, QStringLiteral("group %1").arg(g));
+            const TreeListRowId group = w.grid.addChild(root, u"group %1"_s.arg(g));
             const qint64 n = rows / groups + (g < rows % groups ? 1 : 0);
             for (qint64 k = 0; k < n; ++k, ++made) {
-                const QString name = QStringLiteral("file-%1.bin").arg(made);
+                const QString name = u"file-%1.bin"_s.arg(made);
                 const TreeListRowId row = w.grid.addChild(group, name);
                 w.grid.setCell(row, kName, name);
-                w.grid.setCell(row, kPath, QStringLiteral("/home/user/photos/%1").arg(g % 977));
+                w.grid.setCell(row, kPath, u"/home/user/photos/%1"_s.arg(g % 977));
                 w.grid.setCellInt(row, kSize, 4096 + g);
                 w.grid.setCellInt(row, kQnr, 0);
                 w.grid.setCell(row, kDate, 45000.5 + double(k));
-                w.grid.setCell(
-                    row, kFid, QStringLiteral("2049:%1:%2:1700000000123456789").arg(made).arg(4096 + g));
+                w.grid.setCell(row, kFid, u"2049:%1:%2:1700000000123456789"_s.arg(made).arg(4096 + g));
                 if (k > 0)
                     w.grid.setCheckState(row, 1);
                 ++w.counters.DupCount;

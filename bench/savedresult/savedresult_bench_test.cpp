@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QByteArray RunBench(const QStringList &args, int *exitCode)
@@ -24,21 +26,18 @@ TEST(SavedResultBench, LoadCountsTheRowsItHolds)
 {
     velmor::test::TempTree t;
     int code = -1;
-    const QByteArray saved
-        = RunBench({ QStringLiteral("11"), QStringLiteral("3"), QStringLiteral("--data"), t.path() }, &code);
+    const QByteArray saved = RunBench({ u"11"_s, u"3"_s, u"--data"_s, t.path() }, &code);
     ASSERT_EQ(code, 0) << saved.constData();
     for (const char *line : { "save_s: ", "load_s: ", "body_mb: " })
         EXPECT_TRUE(saved.contains(line)) << line;
 
-    const QByteArray loaded = RunBench(
-        { QStringLiteral("--load"), QStringLiteral("bench"), QStringLiteral("--data"), t.path() }, &code);
+    const QByteArray loaded = RunBench({ u"--load"_s, u"bench"_s, u"--data"_s, t.path() }, &code);
     ASSERT_EQ(code, 0) << loaded.constData();
     // 11 rows in 3 groups (4, 4, 3), every file but the first of a group checked.
     for (const char *line :
         { "load_ok: 1\n", "groups: 3\n", "files: 11\n", "dupcount: 11\n", "dupcount_selected: 8\n" })
         EXPECT_TRUE(loaded.contains(line)) << line << "\n" << loaded.constData();
 
-    RunBench(
-        { QStringLiteral("--load"), QStringLiteral("missing"), QStringLiteral("--data"), t.path() }, &code);
+    RunBench({ u"--load"_s, u"missing"_s, u"--data"_s, t.path() }, &code);
     EXPECT_EQ(code, 1);
 }

@@ -37,6 +37,8 @@
 #include <thread>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -111,7 +113,7 @@ int main(int argc, char **argv)
 
     SearchOptions setup;
     setup.compareMethod = 0;
-    setCriteria(setup, QStringLiteral("size,content"));
+    setCriteria(setup, u"size,content"_s);
     setup.contentCompare = 1;
     QString dbDir, groupsFile, logFile;
     QStringList folders;
@@ -151,14 +153,14 @@ int main(int argc, char **argv)
         setup.sources.append({ true, f, true, false });
 
     QTemporaryDir scratch;
-    g_SearchLogFile = logFile.isEmpty() ? scratch.filePath(QStringLiteral("search.txt")) : logFile;
+    g_SearchLogFile = logFile.isEmpty() ? scratch.filePath(u"search.txt"_s) : logFile;
     QString error;
     if (!InitCryptoProvider(error)) {
         std::fprintf(stderr, "%s\n", error.toUtf8().constData());
         return 1;
     }
     if (!dbDir.isEmpty()) {
-        QDir().mkpath(dbDir + QStringLiteral("/db"));
+        QDir().mkpath(dbDir + u"/db"_s);
         SetDBDataPath(dbDir);
         // False with no text: the database is there already (a search after the first).
         if (!Create_Checksum_Database(error, false, true) && !error.isEmpty()) {
@@ -223,7 +225,7 @@ int main(int argc, char **argv)
                 const QString inside = grid.cellText(row, zipKey);
                 QString path = grid.cellText(row, pathKey);
                 if (grid.cell(row, u"archiv").toInt() != 0)
-                    path += QStringLiteral(" --> ") + JoinPath(inside, grid.cellText(row, nameKey));
+                    path += u" --> "_s + JoinPath(inside, grid.cellText(row, nameKey));
                 else
                     path = JoinPath(path, grid.cellText(row, nameKey));
                 out.write(QByteArray::number(g) + '\t' + FileNameToBytes(path) + '\n');

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Groups = QSet<QSet<QByteArray>>;
@@ -59,7 +61,7 @@ Groups jdupesGroups(const QByteArray &text)
 
 TEST(SearchBench, GroupsEqualJdupes)
 {
-    const QString jdupes = QStandardPaths::findExecutable(QStringLiteral("jdupes"));
+    const QString jdupes = QStandardPaths::findExecutable(u"jdupes"_s);
     if (jdupes.isEmpty())
         GTEST_SKIP() << "jdupes is not installed";
     velmor::test::TempTree tree;
@@ -82,9 +84,9 @@ TEST(SearchBench, GroupsEqualJdupes)
     ASSERT_EQ(::symlink("..", tree.absolute("d4/loop").constData()), 0);
 
     QTemporaryDir out;
-    const QString groupsFile = out.filePath(QStringLiteral("groups.txt"));
+    const QString groupsFile = out.filePath(u"groups.txt"_s);
     QProcess bench;
-    bench.start(QStringLiteral(SEARCH_BENCH), { QStringLiteral("--groups"), groupsFile, tree.path() });
+    bench.start(QStringLiteral(SEARCH_BENCH), { u"--groups"_s, groupsFile, tree.path() });
     ASSERT_TRUE(bench.waitForFinished(60000));
     ASSERT_EQ(bench.exitCode(), 0) << bench.readAllStandardError().constData();
     const QByteArray figures = bench.readAllStandardOutput();
@@ -95,7 +97,7 @@ TEST(SearchBench, GroupsEqualJdupes)
             << name;
 
     QProcess peer;
-    peer.start(jdupes, { QStringLiteral("-rHz"), tree.path() });
+    peer.start(jdupes, { u"-rHz"_s, tree.path() });
     ASSERT_TRUE(peer.waitForFinished(60000));
     QFile groups(groupsFile);
     ASSERT_TRUE(groups.open(QIODevice::ReadOnly));
@@ -108,7 +110,7 @@ TEST(SearchBench, GroupsEqualJdupes)
 TEST(SearchBench, AWrongOptionShowsTheUsage)
 {
     QProcess bench;
-    bench.start(QStringLiteral(SEARCH_BENCH), { QStringLiteral("--no-such-option") });
+    bench.start(QStringLiteral(SEARCH_BENCH), { u"--no-such-option"_s });
     ASSERT_TRUE(bench.waitForFinished(60000));
     EXPECT_EQ(bench.exitCode(), 2);
 }

@@ -42,6 +42,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using namespace velmor::bench;
 
@@ -59,10 +61,10 @@ int usage()
 void SetDataFolder(const QString &dir)
 {
     g_DataPath = dir;
-    g_IniFile = dir + QStringLiteral("/config4.ini");
+    g_IniFile = dir + u"/config4.ini"_s;
     g_ProfileFile = g_IniFile;
-    g_LogPath = dir + QStringLiteral("/log");
-    g_TempPath = dir + QStringLiteral("/temp");
+    g_LogPath = dir + u"/log"_s;
+    g_TempPath = dir + u"/temp"_s;
     SetDefaultIniFile(g_IniFile);
 }
 
@@ -82,7 +84,7 @@ struct Pages
 
 QString Flag(bool on)
 {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+    return on ? u"1"_s : u"0"_s;
 }
 
 // --- the timed run ---------------------------------------------------------------------
@@ -93,12 +95,12 @@ int RunRows(qint32 rows)
     SetDataFolder(dir.path());
     Pages a;
     for (qint32 i = 0; i < rows; ++i) {
-        QString description = QStringLiteral("row %1").arg(i);
-        a.pages.sources().Sources().Add(QStringLiteral("/bench/source/%1").arg(i), description,
-            { i % 2 == 0, i % 3 != 0, false, i % 5 == 0, false });
-        QString file = QStringLiteral("*.f%1").arg(i);
+        QString description = u"row %1"_s.arg(i);
+        a.pages.sources().Sources().Add(
+            u"/bench/source/%1"_s.arg(i), description, { i % 2 == 0, i % 3 != 0, false, i % 5 == 0, false });
+        QString file = u"*.f%1"_s.arg(i);
         a.pages.filters().FileFilterRows().Add(file, i % 2 == 0);
-        QString folder = QStringLiteral("*/skip%1").arg(i);
+        QString folder = u"*/skip%1"_s.arg(i);
         a.pages.filters().FolderFilterRows().Add(folder, i % 2 != 0);
     }
     a.pages.sources().RefreshSourceView();
@@ -114,7 +116,7 @@ int RunRows(qint32 rows)
         for (qint32 i = 0; i < l->ListCount(); ++i)
             l->setSelected(i, i % 2 == 0);
 
-    const QString file = dir.path() + QStringLiteral("/bench.pro4");
+    const QString file = dir.path() + u"/bench.pro4"_s;
     QElapsedTimer t;
     t.start();
     const QString error = a.settings.EinstellungenSpeichern(file);
@@ -125,7 +127,7 @@ int RunRows(qint32 rows)
     }
 
     // A copy has no parsed twin yet, as at start-up.
-    const QString copy = dir.path() + QStringLiteral("/copy.pro4");
+    const QString copy = dir.path() + u"/copy.pro4"_s;
     QFile::copy(file, copy);
     Pages b;
     const quint64 parses = IniFile::parseCount();
@@ -178,31 +180,31 @@ std::optional<PreviewList> PreviewListNamed(const QString &name)
 bool ApplyPreviewLine(
     PreviewExtensionLists &lists, PreviewList list, const QString &name, const QString &value, QString &why)
 {
-    const bool add = value.startsWith(QStringLiteral("add:"));
-    if (!add && !value.startsWith(QStringLiteral("row:"))) {
-        why = QStringLiteral("%1: expected add: or row:").arg(name);
+    const bool add = value.startsWith(u"add:"_s);
+    if (!add && !value.startsWith(u"row:"_s)) {
+        why = u"%1: expected add: or row:"_s.arg(name);
         return false;
     }
     const QStringList p = value.mid(4).split(u'|');
     QString ext = p.value(0).trimmed();
-    const QString tick = p.value(1, QStringLiteral("1"));
-    if (ext.isEmpty() || (tick != QStringLiteral("0") && tick != QStringLiteral("1"))) {
-        why = QStringLiteral("%1: bad value %2").arg(name, value);
+    const QString tick = p.value(1, u"1"_s);
+    if (ext.isEmpty() || (tick != u"0"_s && tick != u"1"_s)) {
+        why = u"%1: bad value %2"_s.arg(name, value);
         return false;
     }
     ExtensionListBox &box = lists.box(list);
     if (!add) {
-        box.setTicked(box.addItem(ext), tick == QStringLiteral("1"));
+        box.setTicked(box.addItem(ext), tick == u"1"_s);
         if (box.listIndex < 0)
             box.listIndex = 0;
         return true;
     }
     if (previewListSpec(list).closed) {
-        why = QStringLiteral("%1 takes no additions").arg(name);
+        why = u"%1 takes no additions"_s.arg(name);
         return false;
     }
     lists.TextendungHinzufuegen(ext, list, true);
-    if (tick == QStringLiteral("0")) {
+    if (tick == u"0"_s) {
         for (int i = 0; i < box.count(); ++i) {
             if (box.itemText(i).compare(ext, Qt::CaseInsensitive) == 0)
                 box.setTicked(i, false);
@@ -219,7 +221,7 @@ bool ApplyLine(
         return ApplyPreviewLine(lists, *list, name, value, why);
     QWidget *w = pages.findChild<QWidget *>(name);
     if (!w) {
-        why = QStringLiteral("no control named %1").arg(name);
+        why = u"no control named %1"_s.arg(name);
         return false;
     }
     bool ok = true;
@@ -232,16 +234,16 @@ bool ApplyLine(
     } else if (auto *f = qobject_cast<FrameW *>(w)) {
         f->setChecked(value.toInt(&ok) != 0);
     } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
-        if (name == QStringLiteral("cboDate"))
+        if (name == u"cboDate"_s)
             c->setText(value);
         else
             c->setListIndex(value.toInt(&ok));
-    } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(QStringLiteral("txtColorMode("))) {
+    } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(u"txtColorMode("_s)) {
         // The colour boxes store their colours, not a text.
         const qint64 colour = value.mid(5).toLongLong(&ok);
-        if (value.startsWith(QStringLiteral("back=")) && ok)
+        if (value.startsWith(u"back="_s) && ok)
             t->setBackColor(colour);
-        else if (value.startsWith(QStringLiteral("fore=")) && ok)
+        else if (value.startsWith(u"fore="_s) && ok)
             t->setForeColor(colour);
         else
             ok = false;
@@ -252,15 +254,15 @@ bool ApplyLine(
         if (ok)
             d->setValue(ole);
     } else if (auto *l = qobject_cast<ListBoxW *>(w)) {
-        if (value.startsWith(QStringLiteral("add:"))) {
+        if (value.startsWith(u"add:"_s)) {
             const QStringList parts = value.mid(4).split(u'|');
             l->AddItem(parts.value(0));
-            l->setSelected(l->NewIndex(), parts.value(1) == QStringLiteral("1"));
+            l->setSelected(l->NewIndex(), parts.value(1) == u"1"_s);
             return true;
         }
         const qsizetype eq = value.lastIndexOf(u'=');
         if (eq < 0) {
-            why = QStringLiteral("%1: expected <entry>=0|1").arg(name);
+            why = u"%1: expected <entry>=0|1"_s.arg(name);
             return false;
         }
         const QString entry = value.left(eq);
@@ -273,13 +275,13 @@ bool ApplyLine(
                     pos = i;
         }
         if (!ok || pos < 0 || pos >= l->ListCount()) {
-            why = QStringLiteral("%1: no entry %2").arg(name, entry);
+            why = u"%1: no entry %2"_s.arg(name, entry);
             return false;
         }
-        l->setSelected(pos, value.mid(eq + 1) == QStringLiteral("1"));
+        l->setSelected(pos, value.mid(eq + 1) == u"1"_s);
     } else if (auto *v = qobject_cast<ListView *>(w)) {
-        if (!value.startsWith(QStringLiteral("add:"))) {
-            why = QStringLiteral("%1: expected add:").arg(name);
+        if (!value.startsWith(u"add:"_s)) {
+            why = u"%1: expected add:"_s.arg(name);
             return false;
         }
         const QStringList p = value.mid(4).split(u'|');
@@ -287,25 +289,24 @@ bool ApplyLine(
         FiltersPage &filters = pages.filters();
         if (v == sources.lvwSource) {
             QString description = p.value(4);
-            sources.Folder_Add_to_List(p.value(0), description, p.value(1) == QStringLiteral("1"),
-                p.value(2, QStringLiteral("1")) == QStringLiteral("1"), false,
-                p.value(3) == QStringLiteral("1"), false);
+            sources.Folder_Add_to_List(p.value(0), description, p.value(1) == u"1"_s,
+                p.value(2, u"1"_s) == u"1"_s, false, p.value(3) == u"1"_s, false);
         } else if (v == filters.lvwFiF || v == filters.lvwFoF) {
             QString text = p.value(0);
             if (v == filters.lvwFiF)
-                filters.Filter_Add_File_to_List(text, p.value(1) == QStringLiteral("1"));
+                filters.Filter_Add_File_to_List(text, p.value(1) == u"1"_s);
             else
-                filters.Filter_Add_Folder_to_List(text, p.value(1) == QStringLiteral("1"));
+                filters.Filter_Add_Folder_to_List(text, p.value(1) == u"1"_s);
         } else {
-            why = QStringLiteral("%1 takes no rows").arg(name);
+            why = u"%1 takes no rows"_s.arg(name);
             return false;
         }
     } else {
-        why = QStringLiteral("%1 cannot be set").arg(name);
+        why = u"%1 cannot be set"_s.arg(name);
         return false;
     }
     if (!ok)
-        why = QStringLiteral("%1: bad value %2").arg(name, value);
+        why = u"%1: bad value %2"_s.arg(name, value);
     return ok;
 }
 
@@ -317,7 +318,7 @@ void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &ou
     FiltersPage &filters = pages.filters();
     for (QWidget *w : pages.findChildren<QWidget *>()) {
         const QString name = w->objectName();
-        if (name.isEmpty() || name == QStringLiteral("txtCommentEdit"))
+        if (name.isEmpty() || name == u"txtCommentEdit"_s)
             continue;
         auto line = [&](const QString &value) { out << name << '\t' << value << '\n'; };
         if (auto *c = qobject_cast<CheckBoxW *>(w)) {
@@ -328,33 +329,32 @@ void Dump(SetupPages &pages, const PreviewExtensionLists &lists, QTextStream &ou
             if (f->isCheckable())
                 line(Flag(f->isChecked()));
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
-            line(name == QStringLiteral("cboDate") ? c->Text() : QString::number(c->ListIndex()));
-        } else if (auto *t = qobject_cast<TextBoxW *>(w);
-                   t && name.startsWith(QStringLiteral("txtColorMode("))) {
-            line(QStringLiteral("back=%1").arg(t->BackColor()));
-            line(QStringLiteral("fore=%1").arg(t->ForeColor()));
+            line(name == u"cboDate"_s ? c->Text() : QString::number(c->ListIndex()));
+        } else if (auto *t = qobject_cast<TextBoxW *>(w); t && name.startsWith(u"txtColorMode("_s)) {
+            line(u"back=%1"_s.arg(t->BackColor()));
+            line(u"fore=%1"_s.arg(t->ForeColor()));
         } else if (auto *t = qobject_cast<TextBoxW *>(w)) {
             line(t->Text());
         } else if (auto *d = qobject_cast<DTPicker *>(w)) {
             line(IsoOf(d->Value()));
         } else if (auto *l = qobject_cast<ListBoxW *>(w)) {
             for (qint32 i = 0; i < l->ListCount(); ++i)
-                line(QStringLiteral("%1:%2=%3").arg(i).arg(l->List(i), Flag(l->Selected(i))));
+                line(u"%1:%2=%3"_s.arg(i).arg(l->List(i), Flag(l->Selected(i))));
         } else if (w == sources.lvwSource) {
             for (const SourceListRow &r : sources.Sources().Rows())
-                line(QStringLiteral("row:%1|%2|%3|%4|%5")
-                         .arg(r.path, Flag(r.ticked), Flag(r.subfolders), Flag(r.protection), r.description));
+                line(u"row:%1|%2|%3|%4|%5"_s.arg(
+                    r.path, Flag(r.ticked), Flag(r.subfolders), Flag(r.protection), r.description));
         } else if (w == filters.lvwFiF || w == filters.lvwFoF) {
             for (const FilterListRow &r :
                 (w == filters.lvwFiF ? filters.FileFilterRows() : filters.FolderFilterRows()).Rows())
-                line(QStringLiteral("row:%1|%2").arg(r.text, Flag(r.ticked)));
+                line(u"row:%1|%2"_s.arg(r.text, Flag(r.ticked)));
         }
     }
     for (int l = 0; l < PreviewListCount; ++l) {
         const ExtensionListBox &box = lists.box(PreviewList(l));
         for (int i = 0; i < box.count(); ++i)
             out << previewListSpec(PreviewList(l)).listBoxName << '\t'
-                << QStringLiteral("row:%1|%2").arg(box.itemText(i), Flag(box.ticked(i))) << '\n';
+                << u"row:%1|%2"_s.arg(box.itemText(i), Flag(box.ticked(i))) << '\n';
     }
 }
 
@@ -380,8 +380,7 @@ int RunCheck(
             const qsizetype tab = l.indexOf(u'\t');
             QString why;
             if (tab < 0 || !ApplyLine(p.pages, p.lists, l.left(tab), l.mid(tab + 1), why)) {
-                std::fprintf(
-                    stderr, "line %d: %s\n", n, qPrintable(tab < 0 ? QStringLiteral("no tab") : why));
+                std::fprintf(stderr, "line %d: %s\n", n, qPrintable(tab < 0 ? u"no tab"_s : why));
                 ++bad;
             }
         }
@@ -430,20 +429,20 @@ int main(int argc, char **argv)
         if (i + 1 >= args.size())
             return usage();
         const QString v = args[++i];
-        if (a == QStringLiteral("--rows")) {
+        if (a == u"--rows"_s) {
             bool ok = false;
             rows = v.toInt(&ok);
             if (!ok || rows < 0)
                 return usage();
-        } else if (a == QStringLiteral("--data")) {
+        } else if (a == u"--data"_s) {
             data = v;
-        } else if (a == QStringLiteral("--apply")) {
+        } else if (a == u"--apply"_s) {
             apply = v;
-        } else if (a == QStringLiteral("--save")) {
+        } else if (a == u"--save"_s) {
             save = v;
-        } else if (a == QStringLiteral("--load")) {
+        } else if (a == u"--load"_s) {
             load = v;
-        } else if (a == QStringLiteral("--dump")) {
+        } else if (a == u"--dump"_s) {
             dump = v;
         } else {
             return usage();

@@ -38,16 +38,15 @@ TEST(SettingsBench, AppliedLinesComeBackFromTheProfile)
     QDir().mkpath(data + u"/src"_s);
     QFile in(data + u"/apply.txt"_s);
     ASSERT_TRUE(in.open(QIODevice::WriteOnly));
-    in.write(QStringLiteral("chkSuchKriterien(1)\t1\n"
-                            "txtCompareBuffer(0)\t0\n"
-                            "cboDate\tyyyy-mm-dd hh:nn:ss\n"
-                            "lvwSource\tadd:%1/src|1|0|1|mine\n"
-                            "lvwFiF\tadd:*.tmp|1\n"
-                            "lbArchive\tzip=1\n"
-                            "lbArchive\t#2=1\n"
-                            "chkProfileKeineQuellordner\t0\n"
-                            "dtpFileDate\t2026-03-04T00:00:00\n")
-                 .arg(data)
+    in.write(u"chkSuchKriterien(1)\t1\n"
+             "txtCompareBuffer(0)\t0\n"
+             "cboDate\tyyyy-mm-dd hh:nn:ss\n"
+             "lvwSource\tadd:%1/src|1|0|1|mine\n"
+             "lvwFiF\tadd:*.tmp|1\n"
+             "lbArchive\tzip=1\n"
+             "lbArchive\t#2=1\n"
+             "chkProfileKeineQuellordner\t0\n"
+             "dtpFileDate\t2026-03-04T00:00:00\n"_s.arg(data)
                  .toUtf8());
     in.close();
     QString err;
@@ -63,7 +62,7 @@ TEST(SettingsBench, AppliedLinesComeBackFromTheProfile)
              u"chkSuchKriterien(1)\t1"_s,
              u"txtCompareBuffer(0)\t16384"_s, // a 0 buffer never reaches a search
              u"cboDate\tyyyy-mm-dd hh:nn:ss"_s,
-             QStringLiteral("lvwSource\trow:%1/src|1|0|1|mine").arg(data),
+             u"lvwSource\trow:%1/src|1|0|1|mine"_s.arg(data),
              u"lvwFiF\trow:*.tmp|1"_s,
              u"chkProfileKeineQuellordner\t0"_s,
              u"dtpFileDate\t2026-03-04T00:00:00"_s,

@@ -23,6 +23,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -42,7 +44,7 @@ int Rows(qint32 n)
     QStringList paths;
     for (qint32 i = 0; i < n; ++i) {
         // Reverse order so that the sort has work to do.
-        const QString p = dir.path() + QStringLiteral("/d%1").arg(n - i, 7, 10, QLatin1Char('0'));
+        const QString p = dir.path() + u"/d%1"_s.arg(n - i, 7, 10, QLatin1Char('0'));
         if (!QDir().mkdir(p)) {
             std::fprintf(stderr, "cannot create %s\n", qPrintable(p));
             return 1;
@@ -56,7 +58,7 @@ int Rows(qint32 n)
     for (qint32 i = 0; i < n; ++i) {
         QString description;
         sources.Add(paths[i], description, {});
-        QString f = QStringLiteral("*.ext%1").arg(i);
+        QString f = u"*.ext%1"_s.arg(i);
         filters.Add(f, true);
     }
     const qint64 addMs = t.restart();
@@ -87,7 +89,7 @@ int CheckSources(const QString &file)
     StartCheckInput in;
     in.method = 0;
     in.criteria[2] = 1;
-    in.sourceMode2Caption = QStringLiteral("Vergleiche nur Dateien aus unterschiedlichen Quellordnern");
+    in.sourceMode2Caption = u"Vergleiche nur Dateien aus unterschiedlichen Quellordnern"_s;
     SourceList sources;
     QTextStream s(&f);
     while (!s.atEnd()) {
@@ -101,8 +103,7 @@ int CheckSources(const QString &file)
         }
         QString description;
         const qint32 pos = sources.Add(c.value(0), description,
-            { c.value(1, QStringLiteral("1")) == QLatin1String("1"),
-                c.value(2, QStringLiteral("1")) == QLatin1String("1") });
+            { c.value(1, u"1"_s) == QLatin1String("1"), c.value(2, u"1"_s) == QLatin1String("1") });
         if (pos == 0)
             std::fprintf(stderr, "row not added (empty or listed): %s\n", qPrintable(c.value(0)));
     }
@@ -111,21 +112,20 @@ int CheckSources(const QString &file)
     const StartVerdict v = CheckSearchStart(in);
     Print("rows", QString::number(sources.Count()));
     Print("verdict",
-        v.ok() ? QStringLiteral("start")
-               : (QStringList { QString::number(v.textId) } + v.params).join(QLatin1Char('\t')));
+        v.ok() ? u"start"_s : (QStringList { QString::number(v.textId) } + v.params).join(QLatin1Char('\t')));
     return 0;
 }
 
 int CreateDb(const QString &dir, qint64 rows)
 {
-    QDir().mkpath(dir + QStringLiteral("/keep"));
-    QFile kept(dir + QStringLiteral("/keep/f"));
+    QDir().mkpath(dir + u"/keep"_s);
+    QFile kept(dir + u"/keep/f"_s);
     if (!kept.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "cannot write into %s\n", qPrintable(dir));
         return 1;
     }
     kept.close();
-    const QString file = dir + QStringLiteral("/checksum.adb");
+    const QString file = dir + u"/checksum.adb"_s;
     QFile::remove(file);
     cConnection db;
     if (!db.createFile(file) || !db.execute(ChecksumDatabaseCreationScript())) {
@@ -136,8 +136,7 @@ int CreateDb(const QString &dir, qint64 rows)
     for (qint64 i = 1; i <= rows; ++i) {
         cCommand &f = db.command("INSERT INTO files (id, file) VALUES (?, ?)");
         f.setInt64(1, i);
-        f.setText(
-            2, i % 2 ? dir + QStringLiteral("/keep/f") : dir + QStringLiteral("/keep/missing%1").arg(i));
+        f.setText(2, i % 2 ? dir + u"/keep/f"_s : dir + u"/keep/missing%1"_s.arg(i));
         f.execute();
         cCommand &c = db.command(
             "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum) VALUES (?, 1, 1, 2, x'00')");
@@ -152,7 +151,7 @@ int CreateDb(const QString &dir, qint64 rows)
 int CleanDb(const QString &dir)
 {
     cConnection db;
-    if (!db.openFile(dir + QStringLiteral("/checksum.adb"))) {
+    if (!db.openFile(dir + u"/checksum.adb"_s)) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(db.lastErrorText()));
         return 1;
     }

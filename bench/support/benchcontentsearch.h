@@ -32,6 +32,8 @@
 #include <thread>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::bench {
 
 class StderrLog final : public SearchLog
@@ -101,7 +103,7 @@ inline void SizeAndContentSettings(CompareSettings &settings, const QString &roo
     settings.m_GruppenID = 3;
     settings.ContentCompareMode = 1;
     settings.UseDatabase = true;
-    settings.SourceFolders = { root == QStringLiteral("/") ? QString() : root };
+    settings.SourceFolders = { root == u"/"_s ? QString() : root };
 }
 
 // The folder's real path as the search takes it (its bytes decoded losslessly);
@@ -140,7 +142,7 @@ public:
     // False with error when the checksum store cannot start.
     bool run(const QByteArray &real, QString &error)
     {
-        QDir().mkpath(m_data.path() + QStringLiteral("/db"));
+        QDir().mkpath(m_data.path() + u"/db"_s);
         SetDBDataPath(m_data.path());
         if (!Create_Checksum_Database(error, false, true) || !Init_Database_Checksum(error))
             return false;

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::layout {
 
 ControlError::ControlError(qint32 number, QString description)
@@ -16,13 +18,13 @@ ControlError::ControlError(qint32 number, QString description)
 QString controlErrorMessage(const QString &procedure, qint16 line, qint32 number, const QString &description,
     const QList<QVariant> &values, bool withValues)
 {
-    QString text = procedure + QStringLiteral(", Line: ") + QString::number(line) + QStringLiteral(", Err: ")
-        + QString::number(number) + QStringLiteral(" - ") + description;
+    QString text = procedure + u", Line: "_s + QString::number(line) + u", Err: "_s + QString::number(number)
+        + u" - "_s + description;
     if (withValues) {
         QStringList parts;
         for (const QVariant &v : values)
             parts.append(v.toString());
-        text += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+        text += u" ("_s + parts.join(u", "_s) + QLatin1Char(')');
     }
     return text;
 }

@@ -7,20 +7,20 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor::layout;
 
 TEST(ControlErrorBox, MessageWithAndWithoutValues)
 {
-    EXPECT_EQ(controlErrorMessage(
-                  QStringLiteral("UserControl_Resize"), 20, 11, QStringLiteral("Division by zero"), {}, true),
-        QStringLiteral("UserControl_Resize, Line: 20, Err: 11 - Division by zero ()"));
-    EXPECT_EQ(controlErrorMessage(QStringLiteral("ShowSplitterbar"), 10, 91, QStringLiteral("Object missing"),
-                  { QVariant(5), QVariant(QStringLiteral("abc")) }, true),
-        QStringLiteral("ShowSplitterbar, Line: 10, Err: 91 - Object missing (5, abc)"));
+    EXPECT_EQ(controlErrorMessage(u"UserControl_Resize"_s, 20, 11, u"Division by zero"_s, {}, true),
+        u"UserControl_Resize, Line: 20, Err: 11 - Division by zero ()"_s);
+    EXPECT_EQ(controlErrorMessage(u"ShowSplitterbar"_s, 10, 91, u"Object missing"_s,
+                  { QVariant(5), QVariant(u"abc"_s) }, true),
+        u"ShowSplitterbar, Line: 10, Err: 91 - Object missing (5, abc)"_s);
     // The frame's box never lists values.
-    EXPECT_EQ(
-        controlErrorMessage(QStringLiteral("PaintFrame"), 30, 5, QStringLiteral("x"), { QVariant(5) }, false),
-        QStringLiteral("PaintFrame, Line: 30, Err: 5 - x"));
+    EXPECT_EQ(controlErrorMessage(u"PaintFrame"_s, 30, 5, u"x"_s, { QVariant(5) }, false),
+        u"PaintFrame, Line: 30, Err: 5 - x"_s);
 }
 
 TEST(ControlErrorBox, TrapReportsThroughTheHookAndEndsTheProcedure)
@@ -31,18 +31,18 @@ TEST(ControlErrorBox, TrapReportsThroughTheHookAndEndsTheProcedure)
         text = m;
     });
     bool after = false;
-    ControlTrap trap(QStringLiteral("SetProportion"), QStringLiteral("Splitter2"), true,
-        [] { return QList<QVariant> { QVariant(7) }; });
+    ControlTrap trap(
+        u"SetProportion"_s, u"Splitter2"_s, true, [] { return QList<QVariant> { QVariant(7) }; });
     const bool ok = trap.run([&] {
         trap.at(10);
-        throw ControlError(11, QStringLiteral("Division by zero"));
+        throw ControlError(11, u"Division by zero"_s);
         after = true;
     });
     setControlErrorBox(previous);
     EXPECT_FALSE(ok);
     EXPECT_FALSE(after);
-    EXPECT_EQ(title, QStringLiteral("Splitter2"));
-    EXPECT_EQ(text, QStringLiteral("SetProportion, Line: 10, Err: 11 - Division by zero (7)"));
+    EXPECT_EQ(title, u"Splitter2"_s);
+    EXPECT_EQ(text, u"SetProportion, Line: 10, Err: 11 - Division by zero (7)"_s);
 }
 
 TEST(DisplayScale, RatioToScaleAndTwipsPerPixel)
@@ -90,17 +90,17 @@ public:
 TEST(MemberAccess, NamesIgnoreCaseAndTheControlsOwnMemberWins)
 {
     MemberProbe probe;
-    EXPECT_TRUE(setMember(&probe, QStringLiteral("textColor"), 255));
+    EXPECT_TRUE(setMember(&probe, u"textColor"_s, 255));
     EXPECT_EQ(probe.m_text, 255);
-    EXPECT_TRUE(setMember(&probe, QStringLiteral("ENABLED"), false));
+    EXPECT_TRUE(setMember(&probe, u"ENABLED"_s, false));
     EXPECT_FALSE(probe.m_enabled);
     EXPECT_TRUE(probe.isEnabled());
-    EXPECT_TRUE(setMember(&probe, QStringLiteral("enabled"), false)); // exact match: QWidget's own
+    EXPECT_TRUE(setMember(&probe, u"enabled"_s, false)); // exact match: QWidget's own
     EXPECT_FALSE(probe.isEnabled());
     probe.setProperty("TabIndex", 3);
-    EXPECT_EQ(getMember(&probe, QStringLiteral("tabindex")).value_or(QVariant()).toInt(), 3);
-    EXPECT_FALSE(getMember(&probe, QStringLiteral("NoSuchMember")).has_value());
-    EXPECT_EQ(typeName(&probe), QStringLiteral("MemberProbe"));
+    EXPECT_EQ(getMember(&probe, u"tabindex"_s).value_or(QVariant()).toInt(), 3);
+    EXPECT_FALSE(getMember(&probe, u"NoSuchMember"_s).has_value());
+    EXPECT_EQ(typeName(&probe), u"MemberProbe"_s);
 }
 
 #include "controlerror_test.moc"

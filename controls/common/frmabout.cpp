@@ -10,6 +10,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 #ifndef VELMOR_LAYOUT_WEB_ADDRESS
 #define VELMOR_LAYOUT_WEB_ADDRESS "https://velmor.example/"
 #endif
@@ -27,7 +29,7 @@ QRect twipsRect(int left, int top, int width, int height)
 
 QFont tahoma(double points)
 {
-    QFont f(QStringLiteral("Tahoma"));
+    QFont f(u"Tahoma"_s);
     f.setPointSizeF(points);
     return f;
 }
@@ -44,35 +46,35 @@ frmAbout::frmAbout(const Library &library, QWidget *parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(u"About"_s);
     setModal(true);
     setFont(tahoma(8.25));
     setFixedSize(twipsRect(0, 0, 5145, 2340).size());
 
     lblTitle = new QLabel(library.title, this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setObjectName(u"lblTitle"_s);
     lblTitle->setGeometry(twipsRect(330, 240, 4650, 480));
     lblTitle->setFont(tahoma(11.25));
 
-    lblVersion = new QLabel(QStringLiteral("Version ") + QString::number(library.major) + QLatin1Char('.')
+    lblVersion = new QLabel(u"Version "_s + QString::number(library.major) + QLatin1Char('.')
             + QString::number(library.minor) + QLatin1Char('.') + QString::number(library.revision),
         this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setObjectName(u"lblVersion"_s);
     lblVersion->setGeometry(twipsRect(330, 780, 4620, 225));
     lblVersion->setFont(tahoma(9));
 
-    lblDescription = new QLabel(QStringLiteral("Velmor layout controls"), this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription = new QLabel(u"Velmor layout controls"_s, this);
+    lblDescription->setObjectName(u"lblDescription"_s);
     lblDescription->move(twipsRect(330, 1125, 0, 0).topLeft());
     lblDescription->setFont(tahoma(9));
     lblDescription->adjustSize();
 
-    cmdWeb = new QPushButton(QStringLiteral("Web"), this);
-    cmdWeb->setObjectName(QStringLiteral("cmdWeb"));
+    cmdWeb = new QPushButton(u"Web"_s, this);
+    cmdWeb->setObjectName(u"cmdWeb"_s);
     cmdWeb->setGeometry(twipsRect(2280, 1860, 1260, 345));
     cmdWeb->setDefault(true);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = new QPushButton(u"OK"_s, this);
+    cmdOK->setObjectName(u"cmdOK"_s);
     cmdOK->setGeometry(twipsRect(3705, 1860, 1260, 345));
 
     connect(cmdWeb, &QPushButton::clicked, this, &frmAbout::openWeb);

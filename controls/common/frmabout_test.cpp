@@ -6,16 +6,18 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using velmor::frmAbout;
 
 TEST(AboutBox, VersionLineEscPressesWebAndOkCloses)
 {
     QStringList opened;
     auto previous = frmAbout::setUrlOpener([&](const QString &url) { opened.append(url); });
-    frmAbout box({ QStringLiteral("KR Frame Control"), 1, 0, 116 });
+    frmAbout box({ u"KR Frame Control"_s, 1, 0, 116 });
     box.show();
-    EXPECT_EQ(box.lblVersion->text(), QStringLiteral("Version 1.0.116"));
-    EXPECT_EQ(box.lblTitle->text(), QStringLiteral("KR Frame Control"));
+    EXPECT_EQ(box.lblVersion->text(), u"Version 1.0.116"_s);
+    EXPECT_EQ(box.lblTitle->text(), u"KR Frame Control"_s);
     QTest::keyClick(&box, Qt::Key_Escape);
     EXPECT_EQ(opened, QStringList { frmAbout::webAddress() });
     EXPECT_TRUE(box.isVisible());

@@ -3,6 +3,8 @@
 #include <QMetaProperty>
 #include <QObject>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::layout {
 
 namespace {
@@ -81,7 +83,7 @@ bool hasMember(const QObject *object, const QString &name)
 
 bool isControlArrayMember(const QObject *object)
 {
-    return hasMember(object, QStringLiteral("Index"));
+    return hasMember(object, u"Index"_s);
 }
 
 QString typeName(const QObject *object)

@@ -18,6 +18,8 @@
 #include <limits>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using layout::roundHalfEven;
@@ -25,7 +27,7 @@ using layout::TranslateColor;
 
 namespace {
 
-const QString kTitle = QStringLiteral("krFrame");
+const QString kTitle = u"krFrame"_s;
 constexpr int kCaptionMargin = 8;
 constexpr quint32 kDisabledFrameColor = 14999516; // RGB 220, 223, 228
 constexpr quint32 kWhite = 0xFFFFFF;
@@ -65,7 +67,7 @@ int whole(double v)
 quint32 ambientBackColor(const QWidget *parent)
 {
     if (parent) {
-        if (auto v = layout::getMember(parent, QStringLiteral("BackColor")); v && v->canConvert<qint64>())
+        if (auto v = layout::getMember(parent, u"BackColor"_s); v && v->canConvert<qint64>())
             return layout::oleColorFromVariant(*v);
     }
     return layout::kColorButtonFace;
@@ -109,7 +111,7 @@ krFrame::krFrame(QWidget *parent)
     resize(318, 200); // 4770 x 3000 twips
 
     m_check = new FrameCheckBox(this);
-    m_check->setObjectName(QStringLiteral("chkFrameControl"));
+    m_check->setObjectName(u"chkFrameControl"_s);
     m_check->setTristate(true);
     m_check->setFixedSize(kCheckSize, kCheckSize);
     m_check->installEventFilter(this);
@@ -119,13 +121,13 @@ krFrame::krFrame(QWidget *parent)
     m_helpPicture[0] = helpIcon.pixmap(kHelpSize, kHelpSize);
     m_helpPicture[1] = helpIcon.pixmap(kHelpSize, kHelpSize, QIcon::Disabled);
     m_help = new QLabel(this);
-    m_help->setObjectName(QStringLiteral("cmdHelp"));
+    m_help->setObjectName(u"cmdHelp"_s);
     m_help->setFixedSize(kHelpSize, kHelpSize);
     m_help->setCursor(Qt::PointingHandCursor);
     m_help->installEventFilter(this);
 
     // Construction.
-    m_font = QFont(QStringLiteral("Segoe UI"));
+    m_font = QFont(u"Segoe UI"_s);
     m_font.setPointSizeF(10);
     m_iconSize = 16;
     m_enabled = true;
@@ -174,7 +176,7 @@ qint64 krFrame::hwnd() const
 
 void krFrame::About()
 {
-    frmAbout::showFor({ QStringLiteral("KR Frame Control"), 1, 0, 0 }, this);
+    frmAbout::showFor({ u"KR Frame Control"_s, 1, 0, 0 }, this);
 }
 
 void krFrame::notify(const char *name)
@@ -199,37 +201,37 @@ void krFrame::ReadProperties(const PropertyBag &bag)
     const quint32 ambient = ambientBackColor(parentWidget());
     m_frameColor = readColor(bag, "FrameColor", 0);
     m_backColor = readColor(bag, "BackColor", ambient);
-    m_backStyle = bag.ReadProperty(QStringLiteral("BackStyle"), 0).toInt();
+    m_backStyle = bag.ReadProperty(u"BackStyle"_s, 0).toInt();
     m_fillColor = readColor(bag, "FillColor", ambient);
     m_textBoxColor = readColor(bag, "TextBoxColor", kWhite);
-    m_style = bag.ReadProperty(QStringLiteral("Style"), 0).toInt();
-    m_rounded = bag.ReadProperty(QStringLiteral("RoundedCorner"), true).toBool();
-    m_enabled = bag.ReadProperty(QStringLiteral("Enabled"), true).toBool();
-    m_roundedTxtBox = bag.ReadProperty(QStringLiteral("RoundedCornerTxtBox"), false).toBool();
-    m_caption = bag.ReadProperty(QStringLiteral("Caption"), objectName()).toString();
-    m_textBoxHeight = bag.ReadProperty(QStringLiteral("TextBoxHeight"), 22).toInt();
+    m_style = bag.ReadProperty(u"Style"_s, 0).toInt();
+    m_rounded = bag.ReadProperty(u"RoundedCorner"_s, true).toBool();
+    m_enabled = bag.ReadProperty(u"Enabled"_s, true).toBool();
+    m_roundedTxtBox = bag.ReadProperty(u"RoundedCornerTxtBox"_s, false).toBool();
+    m_caption = bag.ReadProperty(u"Caption"_s, objectName()).toString();
+    m_textBoxHeight = bag.ReadProperty(u"TextBoxHeight"_s, 22).toInt();
     m_textColor = readColor(bag, "TextColor", 0);
-    m_alignment = bag.ReadProperty(QStringLiteral("Alignment"), 2).toInt();
-    m_iconAlignment = bag.ReadProperty(QStringLiteral("IconAlignment"), 0).toInt();
-    const QFont font = bag.ReadProperty(QStringLiteral("Font"), ambientFont(parentWidget())).value<QFont>();
-    m_picture = bag.ReadProperty(QStringLiteral("Picture"), QPixmap()).value<QPixmap>();
-    m_iconSize = qint16(bag.ReadProperty(QStringLiteral("IconSize"), 16).toInt());
-    m_showFrame = bag.ReadProperty(QStringLiteral("ShowFrame"), true).toBool();
-    m_rightToLeft = bag.ReadProperty(QStringLiteral("RightToLeft"), false).toBool();
-    m_showCheckbox = bag.ReadProperty(QStringLiteral("ShowCheckbox"), false).toBool();
+    m_alignment = bag.ReadProperty(u"Alignment"_s, 2).toInt();
+    m_iconAlignment = bag.ReadProperty(u"IconAlignment"_s, 0).toInt();
+    const QFont font = bag.ReadProperty(u"Font"_s, ambientFont(parentWidget())).value<QFont>();
+    m_picture = bag.ReadProperty(u"Picture"_s, QPixmap()).value<QPixmap>();
+    m_iconSize = qint16(bag.ReadProperty(u"IconSize"_s, 16).toInt());
+    m_showFrame = bag.ReadProperty(u"ShowFrame"_s, true).toBool();
+    m_rightToLeft = bag.ReadProperty(u"RightToLeft"_s, false).toBool();
+    m_showCheckbox = bag.ReadProperty(u"ShowCheckbox"_s, false).toBool();
     m_check->setVisible(m_showCheckbox);
     m_check->setEnabled(m_showCheckbox);
-    const int value = bag.ReadProperty(QStringLiteral("Value"), 0).toInt();
+    const int value = bag.ReadProperty(u"Value"_s, 0).toInt();
     if (value >= 0 && value <= 2)
         m_check->setCheckState(toCheckState(value));
-    m_showHelp = bag.ReadProperty(QStringLiteral("ShowHelpButton"), false).toBool();
-    m_helpAlwaysEnabled = bag.ReadProperty(QStringLiteral("HelpButtonAlwaysEnabled"), true).toBool();
+    m_showHelp = bag.ReadProperty(u"ShowHelpButton"_s, false).toBool();
+    m_helpAlwaysEnabled = bag.ReadProperty(u"HelpButtonAlwaysEnabled"_s, true).toBool();
     m_help->setVisible(m_showHelp);
-    m_toolTipHelp = bag.ReadProperty(QStringLiteral("ToolTipTextHelp"), QString()).toString();
+    m_toolTipHelp = bag.ReadProperty(u"ToolTipTextHelp"_s, QString()).toString();
     m_help->setToolTip(m_toolTipHelp);
-    m_useParentBack = bag.ReadProperty(QStringLiteral("UseParentBackcolor"), false).toBool();
-    m_useParentFill = bag.ReadProperty(QStringLiteral("UseParentFillcolor"), false).toBool();
-    m_disableAll = bag.ReadProperty(QStringLiteral("DisableAllControls"), false).toBool();
+    m_useParentBack = bag.ReadProperty(u"UseParentBackcolor"_s, false).toBool();
+    m_useParentFill = bag.ReadProperty(u"UseParentFillcolor"_s, false).toBool();
+    m_disableAll = bag.ReadProperty(u"DisableAllControls"_s, false).toBool();
 
     m_parentColor = GetParentBackColor();
     if (m_useParentBack) {
@@ -248,36 +250,36 @@ void krFrame::ReadProperties(const PropertyBag &bag)
 void krFrame::WriteProperties(PropertyBag &bag) const
 {
     const quint32 ambient = ambientBackColor(parentWidget());
-    bag.WriteProperty(QStringLiteral("FrameColor"), qint32(m_frameColor), qint32(0));
-    bag.WriteProperty(QStringLiteral("BackColor"), qint32(m_backColor), qint32(ambient));
-    bag.WriteProperty(QStringLiteral("BackStyle"), m_backStyle, qint32(0));
-    bag.WriteProperty(QStringLiteral("FillColor"), qint32(m_fillColor), qint32(ambient));
-    bag.WriteProperty(QStringLiteral("TextBoxColor"), qint32(m_textBoxColor), qint32(kWhite));
-    bag.WriteProperty(QStringLiteral("Style"), m_style, qint32(0));
-    bag.WriteProperty(QStringLiteral("RoundedCorner"), m_rounded, true);
-    bag.WriteProperty(QStringLiteral("Enabled"), m_enabled, true);
-    bag.WriteProperty(QStringLiteral("RoundedCornerTxtBox"), m_roundedTxtBox, false);
-    bag.WriteProperty(QStringLiteral("Caption"), m_caption, objectName());
-    bag.WriteProperty(QStringLiteral("ToolTipTextHelp"), m_toolTipHelp, QString());
-    bag.WriteProperty(QStringLiteral("TextBoxHeight"), qint32(m_textBoxHeight), qint32(22));
-    bag.WriteProperty(QStringLiteral("TextColor"), qint32(m_textColor), qint32(0));
-    bag.WriteProperty(QStringLiteral("Alignment"), m_alignment, qint32(2));
-    bag.WriteProperty(QStringLiteral("IconAlignment"), m_iconAlignment, qint32(0));
-    bag.WriteProperty(QStringLiteral("Font"), m_font, ambientFont(parentWidget()));
+    bag.WriteProperty(u"FrameColor"_s, qint32(m_frameColor), qint32(0));
+    bag.WriteProperty(u"BackColor"_s, qint32(m_backColor), qint32(ambient));
+    bag.WriteProperty(u"BackStyle"_s, m_backStyle, qint32(0));
+    bag.WriteProperty(u"FillColor"_s, qint32(m_fillColor), qint32(ambient));
+    bag.WriteProperty(u"TextBoxColor"_s, qint32(m_textBoxColor), qint32(kWhite));
+    bag.WriteProperty(u"Style"_s, m_style, qint32(0));
+    bag.WriteProperty(u"RoundedCorner"_s, m_rounded, true);
+    bag.WriteProperty(u"Enabled"_s, m_enabled, true);
+    bag.WriteProperty(u"RoundedCornerTxtBox"_s, m_roundedTxtBox, false);
+    bag.WriteProperty(u"Caption"_s, m_caption, objectName());
+    bag.WriteProperty(u"ToolTipTextHelp"_s, m_toolTipHelp, QString());
+    bag.WriteProperty(u"TextBoxHeight"_s, qint32(m_textBoxHeight), qint32(22));
+    bag.WriteProperty(u"TextColor"_s, qint32(m_textColor), qint32(0));
+    bag.WriteProperty(u"Alignment"_s, m_alignment, qint32(2));
+    bag.WriteProperty(u"IconAlignment"_s, m_iconAlignment, qint32(0));
+    bag.WriteProperty(u"Font"_s, m_font, ambientFont(parentWidget()));
     if (!m_picture.isNull())
-        bag.WriteProperty(QStringLiteral("Picture"), m_picture);
+        bag.WriteProperty(u"Picture"_s, m_picture);
     else
-        bag.remove(QStringLiteral("Picture"));
-    bag.WriteProperty(QStringLiteral("IconSize"), m_iconSize, qint16(16));
-    bag.WriteProperty(QStringLiteral("Value"), Value(), qint16(0));
-    bag.WriteProperty(QStringLiteral("ShowCheckbox"), m_showCheckbox, false);
-    bag.WriteProperty(QStringLiteral("ShowHelpButton"), m_showHelp, false);
-    bag.WriteProperty(QStringLiteral("HelpButtonAlwaysEnabled"), m_helpAlwaysEnabled, true);
-    bag.WriteProperty(QStringLiteral("ShowFrame"), m_showFrame, true);
-    bag.WriteProperty(QStringLiteral("RightToLeft"), m_rightToLeft, false);
-    bag.WriteProperty(QStringLiteral("DisableAllControls"), m_disableAll, false);
-    bag.WriteProperty(QStringLiteral("UseParentBackcolor"), m_useParentBack, false);
-    bag.WriteProperty(QStringLiteral("UseParentFillcolor"), m_useParentFill, false);
+        bag.remove(u"Picture"_s);
+    bag.WriteProperty(u"IconSize"_s, m_iconSize, qint16(16));
+    bag.WriteProperty(u"Value"_s, Value(), qint16(0));
+    bag.WriteProperty(u"ShowCheckbox"_s, m_showCheckbox, false);
+    bag.WriteProperty(u"ShowHelpButton"_s, m_showHelp, false);
+    bag.WriteProperty(u"HelpButtonAlwaysEnabled"_s, m_helpAlwaysEnabled, true);
+    bag.WriteProperty(u"ShowFrame"_s, m_showFrame, true);
+    bag.WriteProperty(u"RightToLeft"_s, m_rightToLeft, false);
+    bag.WriteProperty(u"DisableAllControls"_s, m_disableAll, false);
+    bag.WriteProperty(u"UseParentBackcolor"_s, m_useParentBack, false);
+    bag.WriteProperty(u"UseParentFillcolor"_s, m_useParentFill, false);
 }
 
 // ---- properties -------------------------------------------------------------
@@ -507,7 +509,7 @@ void krFrame::ApplyEnabledState(bool enabled)
         m_help->setEnabled(enabled);
     if (m_disableAll) {
         for (QWidget *c : containedControls())
-            layout::setMember(c, QStringLiteral("Enabled"), enabled);
+            layout::setMember(c, u"Enabled"_s, enabled);
     }
     if (!m_check->isHidden())
         m_check->setEnabled(enabled);
@@ -589,10 +591,10 @@ void krFrame::focusInEvent(QFocusEvent *event)
     QWidget *best = nullptr;
     qint64 bestIndex = 999999;
     for (QWidget *c : containedControls()) {
-        const auto tabIndex = layout::getMember(c, QStringLiteral("TabIndex"));
+        const auto tabIndex = layout::getMember(c, u"TabIndex"_s);
         if (!tabIndex || !tabIndex->isValid())
             continue;
-        const auto enabled = layout::getMember(c, QStringLiteral("Enabled"));
+        const auto enabled = layout::getMember(c, u"Enabled"_s);
         const bool isEnabled = enabled && enabled->toBool();
         const qint64 index = tabIndex->toLongLong();
         if (index < bestIndex && !c->isHidden() && isEnabled) {
@@ -611,14 +613,14 @@ bool krFrame::MirrorContainedControls(bool value)
     m_check->setLayoutDirection(value ? Qt::RightToLeft : Qt::LeftToRight);
     m_alignment = value ? 1 : 0;
     auto toggled = [](QWidget *c) {
-        const auto a = layout::getMember(c, QStringLiteral("Alignment"));
+        const auto a = layout::getMember(c, u"Alignment"_s);
         return QVariant(a && a->toInt() == 1 ? 0 : 1);
     };
     for (QWidget *c : containedControls()) {
         const QString type = layout::typeName(c);
         QList<std::pair<QString, QVariant>> sets;
-        const QString alignment = QStringLiteral("Alignment");
-        const QString rtl = QStringLiteral("RightToLeft");
+        const QString alignment = u"Alignment"_s;
+        const QString rtl = u"RightToLeft"_s;
         if (type == QLatin1String("UnicodeOption")) {
             sets = { { alignment, value ? 1 : 0 } };
         } else if (type == QLatin1String("UnicodeCheckbox")) {
@@ -629,7 +631,7 @@ bool krFrame::MirrorContainedControls(bool value)
         } else if (type == QLatin1String("UnicodeLabel")) {
             sets = { { alignment, toggled(c) } };
         } else if (type == QLatin1String("OptionButtonW")) {
-            sets = { { alignment, value ? 1 : 0 }, { QStringLiteral("TextAlignment"), value ? 1 : 0 } };
+            sets = { { alignment, value ? 1 : 0 }, { u"TextAlignment"_s, value ? 1 : 0 } };
         } else if (type == QLatin1String("ListBoxW")) {
             sets = { { rtl, value } };
         } else if (type != QLatin1String("BackstageButton") && type != QLatin1String("UnicodeComboBox")) {
@@ -653,7 +655,7 @@ quint32 krFrame::GetParentBackColor() const
     const QWidget *container = parentWidget();
     if (!container || container->isWindow())
         return 0;
-    if (auto v = layout::getMember(container, QStringLiteral("BackColor")); v && v->canConvert<qint64>())
+    if (auto v = layout::getMember(container, u"BackColor"_s); v && v->canConvert<qint64>())
         return layout::oleColorFromVariant(*v);
     return layout::fromQColor(container->palette().color(container->backgroundRole()));
 }
@@ -747,7 +749,7 @@ void krFrame::ToggleCaptionFocusRect()
 
 void krFrame::PaintFrame()
 {
-    layout::ControlTrap trap(QStringLiteral("PaintFrame"), kTitle, false);
+    layout::ControlTrap trap(u"PaintFrame"_s, kTitle, false);
     trap.run([&] {
         trap.at(10);
         const int w = width();

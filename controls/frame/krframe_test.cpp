@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using velmor::krFrame;
 using velmor::PropertyBag;
 using velmor::test::names;
@@ -75,11 +77,11 @@ struct Host
         page = new PictureBox(&window);
         page->setGeometry(0, 0, 400, 300);
         frame = new krFrame(page);
-        frame->setObjectName(QStringLiteral("fraFolderFilter"));
+        frame->setObjectName(u"fraFolderFilter"_s);
         frame->setGeometry(10, 10, 300, 200);
         frame->setBackColor(0xF0F0F0);
         frame->setFillColor(0xFFFFFF);
-        frame->setCaption(QStringLiteral("Optionen"));
+        frame->setCaption(u"Optionen"_s);
     }
     QWidget window;
     PictureBox *page;
@@ -95,21 +97,21 @@ TEST(krFramePersistence, BagDefaultsOrdersAndRoundTrip)
     h.frame->setRoundedCorner(true);
     h.frame->setAlignment(2);
     h.frame->WriteProperties(out);
-    EXPECT_FALSE(out.contains(QStringLiteral("RoundedCorner")));
-    EXPECT_FALSE(out.contains(QStringLiteral("Alignment")));
+    EXPECT_FALSE(out.contains(u"RoundedCorner"_s));
+    EXPECT_FALSE(out.contains(u"Alignment"_s));
     h.frame->setRoundedCorner(false);
     h.frame->setAlignment(0);
     out.clear();
     h.frame->WriteProperties(out);
-    EXPECT_EQ(out.ReadProperty(QStringLiteral("roundedcorner")), QVariant(false));
-    EXPECT_EQ(out.ReadProperty(QStringLiteral("alignment")).toInt(), 0);
+    EXPECT_EQ(out.ReadProperty(u"roundedcorner"_s), QVariant(false));
+    EXPECT_EQ(out.ReadProperty(u"alignment"_s).toInt(), 0);
     // Write order, with the keys a stored frame of the program always carries.
     EXPECT_EQ(out.keys(),
         names({ "FrameColor", "FillColor", "RoundedCorner", "Caption", "TextColor", "Alignment", "Font",
             "DisableAllControls" }));
 
     krFrame loaded(h.page);
-    loaded.setObjectName(QStringLiteral("fraFolderFilter"));
+    loaded.setObjectName(u"fraFolderFilter"_s);
     out.clear();
     h.frame->WriteProperties(out);
     out.clear();
@@ -127,19 +129,19 @@ TEST(krFramePersistence, BagDefaultsOrdersAndRoundTrip)
     EXPECT_FALSE(loaded.RoundedCorner());
     EXPECT_EQ(loaded.Value(), 1);
     EXPECT_TRUE(loaded.ShowCheckbox());
-    EXPECT_EQ(loaded.Caption(), QStringLiteral("Optionen"));
+    EXPECT_EQ(loaded.Caption(), u"Optionen"_s);
     PropertyBag again;
     loaded.WriteProperties(again);
     EXPECT_EQ(again.keys(), out.keys());
 
     // An empty bag: the bag defaults, not the new-instance values.
     krFrame empty(h.page);
-    empty.setObjectName(QStringLiteral("fraX"));
+    empty.setObjectName(u"fraX"_s);
     empty.ReadProperties(PropertyBag());
     EXPECT_EQ(empty.Alignment(), 2);
     EXPECT_FALSE(empty.DisableAllControls());
     EXPECT_EQ(empty.TextColor(), 0u);
-    EXPECT_EQ(empty.Caption(), QStringLiteral("fraX"));
+    EXPECT_EQ(empty.Caption(), u"fraX"_s);
 }
 
 TEST(krFrameProperties, PresetsIgnoredMembersAndParentColours)
@@ -171,7 +173,7 @@ TEST(krFrameProperties, PresetsIgnoredMembersAndParentColours)
     EXPECT_EQ(h.frame->ThemeColor(), 0);
     EXPECT_EQ(h.frame->ColorFrom(), 0u);
     EXPECT_EQ(h.frame->dpiX(), 0);
-    EXPECT_TRUE(velmor::layout::setMember(h.frame, QStringLiteral("textColor"), 0x0000FFu));
+    EXPECT_TRUE(velmor::layout::setMember(h.frame, u"textColor"_s, 0x0000FFu));
     EXPECT_EQ(h.frame->TextColor(), 0x0000FFu);
     // System colours set through a property are stored as RGB.
     h.frame->setFrameColor(0x80000010u);
@@ -199,7 +201,7 @@ TEST(krFrameProperties, TooSmallFrameGrowsToTheMinimum)
 TEST(krFramePaint, CaptionCheckBoxAndDisabledColours)
 {
     Host h;
-    h.frame->setCaption(QStringLiteral("Optionen"));
+    h.frame->setCaption(u"Optionen"_s);
     h.frame->PaintFrame();
     const QRect cap = h.frame->captionRect();
     const int centre = int(h.frame->captionCentre());
@@ -211,7 +213,7 @@ TEST(krFramePaint, CaptionCheckBoxAndDisabledColours)
     EXPECT_EQ(pixel(*h.frame, 8, centre), QColor(Qt::white)); // cut from x 8 ...
     EXPECT_EQ(pixel(*h.frame, 8 + cap.width() + 3, centre), QColor(Qt::white));
     EXPECT_EQ(pixel(*h.frame, 8 + cap.width() + 4, centre), frameC); // ... to 8 + width + 4
-    velmor::test::saveGrab(h.frame, QStringLiteral("frame_style0"));
+    velmor::test::saveGrab(h.frame, u"frame_style0"_s);
 
     h.frame->setShowCheckbox(true);
     EXPECT_EQ(h.frame->checkBox()->x(), 10);
@@ -224,7 +226,7 @@ TEST(krFramePaint, CaptionCheckBoxAndDisabledColours)
     // A transparent frame lets its container show where it shows its own colour.
     h.frame->setControlEnabled(true);
     h.frame->setBackStyle(krFrame::g_Transparent);
-    h.page->setStyleSheet(QStringLiteral("background: #00ff00"));
+    h.page->setStyleSheet(u"background: #00ff00"_s);
     h.page->setAutoFillBackground(true);
     h.window.show();
     const QImage seen = h.page->grab().toImage();
@@ -281,7 +283,7 @@ TEST(krFramePaint, EachStyleDrawsItsShape)
 TEST(krFrameBehaviour, EnablingCheckBoxFramesAndTheHelpButton)
 {
     Host h;
-    auto *inner = new QLabel(QStringLiteral("x"), h.frame);
+    auto *inner = new QLabel(u"x"_s, h.frame);
     h.frame->setShowCheckbox(true);
     h.frame->setShowHelpButton(true);
     h.frame->setControlEnabled(false);
@@ -343,7 +345,7 @@ TEST(krFrameBehaviour, TabbingInFocusesTheLowestVisibleEnabledTabIndex)
 {
     Host h;
     auto make = [&](int tabIndex, bool visible) {
-        auto *w = new QLabel(QStringLiteral("c"), h.frame);
+        auto *w = new QLabel(u"c"_s, h.frame);
         w->setFocusPolicy(Qt::StrongFocus);
         w->setProperty("TabIndex", tabIndex);
         w->setVisible(visible);

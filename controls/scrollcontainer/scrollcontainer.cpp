@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QWheelEvent>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using layout::kTwipsPerPixel;
@@ -31,9 +33,9 @@ ScrollContainer::ScrollContainer(QWidget *parent)
     , m_hscroll(new QScrollBar(Qt::Horizontal, this))
     , m_corner(new QWidget(this))
 {
-    m_vscroll->setObjectName(QStringLiteral("VScroll"));
-    m_hscroll->setObjectName(QStringLiteral("HScroll"));
-    m_corner->setObjectName(QStringLiteral("Corner"));
+    m_vscroll->setObjectName(u"VScroll"_s);
+    m_hscroll->setObjectName(u"HScroll"_s);
+    m_corner->setObjectName(u"Corner"_s);
     m_corner->setAutoFillBackground(true);
     for (QScrollBar *bar : { m_vscroll, m_hscroll }) {
         bar->setFocusPolicy(Qt::NoFocus);
@@ -53,7 +55,7 @@ ScrollContainer::~ScrollContainer()
 
 void ScrollContainer::About()
 {
-    frmAbout::showFor({ QStringLiteral("KR ScrollContainer"), 1, 0, 0 }, this);
+    frmAbout::showFor({ u"KR ScrollContainer"_s, 1, 0, 0 }, this);
 }
 
 void ScrollContainer::notify(const char *name)
@@ -65,29 +67,29 @@ void ScrollContainer::notify(const char *name)
 
 void ScrollContainer::ReadProperties(const PropertyBag &bag)
 {
-    QWidget::setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), true).toBool());
-    m_backStyle = bag.ReadProperty(QStringLiteral("BackStyle"), 1).toInt();
-    m_borderStyle = bag.ReadProperty(QStringLiteral("BorderStyle"), 1).toInt();
-    m_appearance = bag.ReadProperty(QStringLiteral("Appearance"), 1).toInt();
-    m_backColor = layout::oleColorFromVariant(bag.ReadProperty(QStringLiteral("BackColor"), 16777215));
-    m_rightToLeft = bag.ReadProperty(QStringLiteral("RightToLeft"), false).toBool();
-    m_modeV = bag.ReadProperty(QStringLiteral("ScrollBarVerticle"), 3).toInt();
-    m_modeH = bag.ReadProperty(QStringLiteral("ScrollBarHorizontal"), 3).toInt();
-    m_hwnd = bag.ReadProperty(QStringLiteral("hWnd"), 0).toInt();
+    QWidget::setEnabled(bag.ReadProperty(u"Enabled"_s, true).toBool());
+    m_backStyle = bag.ReadProperty(u"BackStyle"_s, 1).toInt();
+    m_borderStyle = bag.ReadProperty(u"BorderStyle"_s, 1).toInt();
+    m_appearance = bag.ReadProperty(u"Appearance"_s, 1).toInt();
+    m_backColor = layout::oleColorFromVariant(bag.ReadProperty(u"BackColor"_s, 16777215));
+    m_rightToLeft = bag.ReadProperty(u"RightToLeft"_s, false).toBool();
+    m_modeV = bag.ReadProperty(u"ScrollBarVerticle"_s, 3).toInt();
+    m_modeH = bag.ReadProperty(u"ScrollBarHorizontal"_s, 3).toInt();
+    m_hwnd = bag.ReadProperty(u"hWnd"_s, 0).toInt();
     applyBackColor();
 }
 
 void ScrollContainer::WriteProperties(PropertyBag &bag) const
 {
-    bag.WriteProperty(QStringLiteral("Enabled"), isEnabled(), true);
-    bag.WriteProperty(QStringLiteral("BackStyle"), m_backStyle, 1);
-    bag.WriteProperty(QStringLiteral("BorderStyle"), m_borderStyle, 1);
-    bag.WriteProperty(QStringLiteral("BackColor"), qint32(m_backColor), 16777215);
-    bag.WriteProperty(QStringLiteral("Appearance"), m_appearance, 1);
-    bag.WriteProperty(QStringLiteral("RightToLeft"), m_rightToLeft, false);
-    bag.WriteProperty(QStringLiteral("ScrollBarVerticle"), m_modeV, 3);
-    bag.WriteProperty(QStringLiteral("ScrollBarHorizontal"), m_modeH, 3);
-    bag.WriteProperty(QStringLiteral("hWnd"), m_hwnd, 0);
+    bag.WriteProperty(u"Enabled"_s, isEnabled(), true);
+    bag.WriteProperty(u"BackStyle"_s, m_backStyle, 1);
+    bag.WriteProperty(u"BorderStyle"_s, m_borderStyle, 1);
+    bag.WriteProperty(u"BackColor"_s, qint32(m_backColor), 16777215);
+    bag.WriteProperty(u"Appearance"_s, m_appearance, 1);
+    bag.WriteProperty(u"RightToLeft"_s, m_rightToLeft, false);
+    bag.WriteProperty(u"ScrollBarVerticle"_s, m_modeV, 3);
+    bag.WriteProperty(u"ScrollBarHorizontal"_s, m_modeH, 3);
+    bag.WriteProperty(u"hWnd"_s, m_hwnd, 0);
 }
 
 // ---- properties ----------------------------------------------------------------

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using velmor::PropertyBag;
 using velmor::ScrollContainer;
 using velmor::test::names;
@@ -30,10 +32,10 @@ struct Host
         sc->setBorderStyle(ScrollContainer::None);
         sc->setAppearance(ScrollContainer::Flat);
         sc->setGeometry(10, 10, 300, 200);
-        box = new QLabel(QStringLiteral("page"), &window);
-        box->setObjectName(QStringLiteral("picPage"));
+        box = new QLabel(u"page"_s, &window);
+        box->setObjectName(u"picPage"_s);
         box->setAutoFillBackground(true);
-        box->setStyleSheet(QStringLiteral("background: #88aacc"));
+        box->setStyleSheet(u"background: #88aacc"_s);
     }
     void host(int w, int h)
     {
@@ -125,7 +127,7 @@ TEST(ScrollContainerLayout, RangesStepsLeftBarAndRightToLeft)
     EXPECT_FALSE(r.sc->ScrollBarHorizontalVisible());
     EXPECT_EQ(r.box->x(), 200);
     r.window.show();
-    velmor::test::saveGrab(&r.window, QStringLiteral("scrollcontainer_rtl"));
+    velmor::test::saveGrab(&r.window, u"scrollcontainer_rtl"_s);
 
     Host g;
     g.sc->setBorderStyle(ScrollContainer::FixedSingle);
@@ -133,7 +135,7 @@ TEST(ScrollContainerLayout, RangesStepsLeftBarAndRightToLeft)
     g.host(500, 400);
     g.window.show();
     g.sc->ResizeControl();
-    velmor::test::saveGrab(&g.window, QStringLiteral("scrollcontainer_both_bars"));
+    velmor::test::saveGrab(&g.window, u"scrollcontainer_both_bars"_s);
     EXPECT_EQ(g.sc->verticalBar()->x(), 2 + 300 - 3 - b);
 }
 
@@ -146,7 +148,7 @@ TEST(ScrollContainerLayout, BoxAssignmentWheelAndMinimumSize)
     EXPECT_FALSE(h.box->isHidden());
     EXPECT_EQ(h.sc->verticalBar()->value(), 0);
     auto *other = new QLabel(&h.window);
-    other->setObjectName(QStringLiteral("picOther"));
+    other->setObjectName(u"picOther"_s);
     other->resize(50, 50);
     h.sc->setControledPictureBox(other);
     EXPECT_TRUE(h.box->isHidden());
@@ -245,10 +247,10 @@ TEST(Subclasser, RegistrationsActionsAndLifetime)
     const int before = Subclasser::registrationCount();
     Recorder a, b;
     Target w1, w2;
-    EXPECT_TRUE(Subclasser::Subclass(&w1, &a, QStringLiteral("a")));
-    EXPECT_FALSE(Subclasser::Subclass(&w1, &a, QStringLiteral("a"))); // once per client and object
-    EXPECT_TRUE(Subclasser::Subclass(&w1, &b, QStringLiteral("b")));
-    EXPECT_TRUE(Subclasser::Subclass(&w2, &a, QStringLiteral("a2")));
+    EXPECT_TRUE(Subclasser::Subclass(&w1, &a, u"a"_s));
+    EXPECT_FALSE(Subclasser::Subclass(&w1, &a, u"a"_s)); // once per client and object
+    EXPECT_TRUE(Subclasser::Subclass(&w1, &b, u"b"_s));
+    EXPECT_TRUE(Subclasser::Subclass(&w2, &a, u"a2"_s));
     EXPECT_FALSE(Subclasser::Subclass(nullptr, &a, QString()));
     EXPECT_FALSE(Subclasser::Subclass(&w1, nullptr, QString()));
     QThread worker;

@@ -3,6 +3,8 @@
 #include <QBitmap>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 OutlineOverlay::OutlineOverlay()
@@ -11,7 +13,7 @@ OutlineOverlay::OutlineOverlay()
             | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setObjectName(QStringLiteral("SplitterOutline"));
+    setObjectName(u"SplitterOutline"_s);
 }
 
 void OutlineOverlay::invert(const QRect &rect)

@@ -13,13 +13,15 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using layout::roundHalfEven;
 
 namespace {
 
-const QString kTitle = QStringLiteral("Splitter2");
+const QString kTitle = u"Splitter2"_s;
 
 qint32 readInt(const PropertyBag &bag, const char *key, qint32 def)
 {
@@ -105,15 +107,15 @@ void Splitter2::notify(const char *name)
 
 void Splitter2::ReadProperties(const PropertyBag &bag)
 {
-    m_name[0] = bag.ReadProperty(QStringLiteral("Control1Name"), QString()).toString();
-    m_name[1] = bag.ReadProperty(QStringLiteral("Control2Name"), QString()).toString();
+    m_name[0] = bag.ReadProperty(u"Control1Name"_s, QString()).toString();
+    m_name[1] = bag.ReadProperty(u"Control2Name"_s, QString()).toString();
     m_visible[0] = readBool(bag, "Control1Visible", true);
     m_visible[1] = readBool(bag, "Control2Visible", true);
     m_min[0] = readInt(bag, "Control1MinSize", 21);
     m_max[0] = readInt(bag, "Control1MaxSize", 0);
     m_min[1] = readInt(bag, "Control2MinSize", 21);
     m_max[1] = readInt(bag, "Control2MaxSize", 0);
-    m_proportion = bag.ReadProperty(QStringLiteral("ControlProportion"), 0.5f).toFloat();
+    m_proportion = bag.ReadProperty(u"ControlProportion"_s, 0.5f).toFloat();
     m_keepProportion = readBool(bag, "ControlKeepProportion", true);
     m_orientation = readInt(bag, "SplitterOrientation", Vertical);
     m_fullDrag = readBool(bag, "ControlFullDrag", false);
@@ -127,34 +129,34 @@ void Splitter2::ReadProperties(const PropertyBag &bag)
     m_gripper1 = readColor(bag, "GripperColor1", 0x9D999A);
     m_gripper2 = readColor(bag, "GripperColor2", 0x9D999A);
     m_backgroundColor = readColor(bag, "BackgroundColor", 0x8000000F);
-    m_scaleMode = qint16(bag.ReadProperty(QStringLiteral("ScaleMode"), qint16(1)).toInt());
+    m_scaleMode = qint16(bag.ReadProperty(u"ScaleMode"_s, qint16(1)).toInt());
 }
 
 void Splitter2::WriteProperties(PropertyBag &bag) const
 {
-    bag.WriteProperty(QStringLiteral("Control1Name"), m_name[0], QString());
-    bag.WriteProperty(QStringLiteral("Control2Name"), m_name[1], QString());
-    bag.WriteProperty(QStringLiteral("Control1Visible"), m_visible[0]);
-    bag.WriteProperty(QStringLiteral("Control2Visible"), m_visible[1]);
-    bag.WriteProperty(QStringLiteral("Enabled"), m_enabled, true);
-    bag.WriteProperty(QStringLiteral("ControlFullDrag"), m_fullDrag, false);
-    bag.WriteProperty(QStringLiteral("SplitterShowBar"), m_showBar, true);
-    bag.WriteProperty(QStringLiteral("SplitterShowGripper"), m_showGripper, false);
-    bag.WriteProperty(QStringLiteral("ControlKeepProportion"), m_keepProportion, true);
-    bag.WriteProperty(QStringLiteral("SplitterOrientation"), m_orientation, qint32(Vertical));
-    bag.WriteProperty(QStringLiteral("SplitterSize"), m_size, qint32(4));
-    bag.WriteProperty(QStringLiteral("SplitterPosition"), m_position, qint32(0));
-    bag.WriteProperty(QStringLiteral("ControlProportion"), m_proportion, 0.5f);
-    bag.WriteProperty(QStringLiteral("SplitterColorAussen"), qint32(m_colorAussen), qint32(0x9D999A));
-    bag.WriteProperty(QStringLiteral("SplitterColorInnen"), qint32(m_colorInnen), qint32(0xFFFFFF));
-    bag.WriteProperty(QStringLiteral("GripperColor1"), qint32(m_gripper1), qint32(0x9D999A));
-    bag.WriteProperty(QStringLiteral("GripperColor2"), qint32(m_gripper2), qint32(0x9D999A));
-    bag.WriteProperty(QStringLiteral("Control1MinSize"), m_min[0], qint32(21));
-    bag.WriteProperty(QStringLiteral("Control1MaxSize"), m_max[0], qint32(0));
-    bag.WriteProperty(QStringLiteral("Control2MinSize"), m_min[1], qint32(21));
-    bag.WriteProperty(QStringLiteral("Control2MaxSize"), m_max[1], qint32(0));
-    bag.WriteProperty(QStringLiteral("BackgroundColor"), qint32(m_backgroundColor), qint32(0x8000000F));
-    bag.WriteProperty(QStringLiteral("ScaleMode"), m_scaleMode, qint16(1));
+    bag.WriteProperty(u"Control1Name"_s, m_name[0], QString());
+    bag.WriteProperty(u"Control2Name"_s, m_name[1], QString());
+    bag.WriteProperty(u"Control1Visible"_s, m_visible[0]);
+    bag.WriteProperty(u"Control2Visible"_s, m_visible[1]);
+    bag.WriteProperty(u"Enabled"_s, m_enabled, true);
+    bag.WriteProperty(u"ControlFullDrag"_s, m_fullDrag, false);
+    bag.WriteProperty(u"SplitterShowBar"_s, m_showBar, true);
+    bag.WriteProperty(u"SplitterShowGripper"_s, m_showGripper, false);
+    bag.WriteProperty(u"ControlKeepProportion"_s, m_keepProportion, true);
+    bag.WriteProperty(u"SplitterOrientation"_s, m_orientation, qint32(Vertical));
+    bag.WriteProperty(u"SplitterSize"_s, m_size, qint32(4));
+    bag.WriteProperty(u"SplitterPosition"_s, m_position, qint32(0));
+    bag.WriteProperty(u"ControlProportion"_s, m_proportion, 0.5f);
+    bag.WriteProperty(u"SplitterColorAussen"_s, qint32(m_colorAussen), qint32(0x9D999A));
+    bag.WriteProperty(u"SplitterColorInnen"_s, qint32(m_colorInnen), qint32(0xFFFFFF));
+    bag.WriteProperty(u"GripperColor1"_s, qint32(m_gripper1), qint32(0x9D999A));
+    bag.WriteProperty(u"GripperColor2"_s, qint32(m_gripper2), qint32(0x9D999A));
+    bag.WriteProperty(u"Control1MinSize"_s, m_min[0], qint32(21));
+    bag.WriteProperty(u"Control1MaxSize"_s, m_max[0], qint32(0));
+    bag.WriteProperty(u"Control2MinSize"_s, m_min[1], qint32(21));
+    bag.WriteProperty(u"Control2MaxSize"_s, m_max[1], qint32(0));
+    bag.WriteProperty(u"BackgroundColor"_s, qint32(m_backgroundColor), qint32(0x8000000F));
+    bag.WriteProperty(u"ScaleMode"_s, m_scaleMode, qint16(1));
 }
 
 // ---- property assignments -------------------------------------------------
@@ -432,12 +434,12 @@ void Splitter2::ValidateSplitterPosition()
 
 void Splitter2::SetProportion()
 {
-    layout::ControlTrap trap(QStringLiteral("SetProportion"), kTitle, true);
+    layout::ControlTrap trap(u"SetProportion"_s, kTitle, true);
     trap.run([&] {
         trap.at(10);
         const int extent = isVertical() ? width() : height();
         if (extent == 0)
-            throw layout::ControlError(11, QStringLiteral("Division by zero"));
+            throw layout::ControlError(11, u"Division by zero"_s);
         m_proportion = float(m_position) / float(extent);
     });
 }

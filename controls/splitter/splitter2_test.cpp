@@ -12,6 +12,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 using velmor::PropertyBag;
 using velmor::Splitter2;
 using velmor::test::names;
@@ -25,15 +27,15 @@ struct Host
     {
         window.resize(width + 20, height + 20);
         splitter = new Splitter2(&window);
-        splitter->setObjectName(QStringLiteral("splMain"));
+        splitter->setObjectName(u"splMain"_s);
         splitter->setGeometry(10, 10, width, height);
-        left = new QLabel(QStringLiteral("left"), &window);
-        left->setObjectName(QStringLiteral("tvwPL"));
-        right = new QLabel(QStringLiteral("right"), &window);
-        right->setObjectName(QStringLiteral("lblPreview"));
+        left = new QLabel(u"left"_s, &window);
+        left->setObjectName(u"tvwPL"_s);
+        right = new QLabel(u"right"_s, &window);
+        right->setObjectName(u"lblPreview"_s);
         for (QLabel *l : { left, right }) {
             l->setAutoFillBackground(true);
-            l->setStyleSheet(QStringLiteral("background: #336699"));
+            l->setStyleSheet(u"background: #336699"_s);
         }
     }
     void fill()
@@ -58,9 +60,8 @@ struct ErrorBoxSpy
 {
     ErrorBoxSpy()
     {
-        previous = Splitter2::setErrorBox([this](const QString &title, const QString &text) {
-            reports.append(title + QStringLiteral(": ") + text);
-        });
+        previous = Splitter2::setErrorBox(
+            [this](const QString &title, const QString &text) { reports.append(title + u": "_s + text); });
     }
     ~ErrorBoxSpy() { Splitter2::setErrorBox(previous); }
     Splitter2::ErrorBox previous;
@@ -102,13 +103,13 @@ TEST(Splitter2Assign, SizeBarProportionAndVisibilityRules)
     }
 
     PropertyBag bag;
-    bag.WriteProperty(QStringLiteral("Control2Visible"), false);
+    bag.WriteProperty(u"Control2Visible"_s, false);
     h.splitter->ReadProperties(bag);
     notices.clear();
     h.splitter->setControl1Visible(false);
     EXPECT_TRUE(h.splitter->Control1Visible());
     ASSERT_EQ(notices.size(), 1);
-    EXPECT_EQ(notices[0][0].toString(), QStringLiteral("Control1Visible"));
+    EXPECT_EQ(notices[0][0].toString(), u"Control1Visible"_s);
 }
 
 TEST(Splitter2Assign, MinimumAndMaximumPullEachOther)
@@ -175,7 +176,7 @@ TEST(Splitter2Assign, ZeroPositionCentresWithoutNoticeAndProportionFollows)
     h.splitter->setSplitterPosition(0);
     EXPECT_EQ(h.splitter->SplitterPosition(), 160);
     for (const auto &n : notices)
-        EXPECT_NE(n[0].toString(), QStringLiteral("SplitterPosition"));
+        EXPECT_NE(n[0].toString(), u"SplitterPosition"_s);
     h.splitter->setSplitterPosition(3);
     EXPECT_EQ(h.splitter->SplitterPosition(), 21);
 
@@ -199,8 +200,7 @@ TEST(Splitter2Assign, ZeroWidthProportionIsReportedByTheErrorBox)
     h.splitter->setControl1MinSize(0);
     h.splitter->setSplitterPosition(7);
     ASSERT_EQ(box.reports.size(), 1);
-    EXPECT_EQ(
-        box.reports[0], QStringLiteral("Splitter2: SetProportion, Line: 10, Err: 11 - Division by zero ()"));
+    EXPECT_EQ(box.reports[0], u"Splitter2: SetProportion, Line: 10, Err: 11 - Division by zero ()"_s);
     // Position beyond a zero width: the width less pane 2's minimum, then
     // pane 2's limit; nothing else bounds it.
     EXPECT_EQ(h.splitter->SplitterPosition(), -25);
@@ -211,7 +211,7 @@ TEST(Splitter2Panes, AssignmentMovesHidesAndSwaps)
     Host h;
     h.fill();
     EXPECT_EQ(h.left->parentWidget(), h.splitter);
-    EXPECT_EQ(h.splitter->Control1Name(), QStringLiteral("tvwPL"));
+    EXPECT_EQ(h.splitter->Control1Name(), u"tvwPL"_s);
 
     // Pane 2's widget into pane 1: pane 2 is emptied first.
     h.splitter->SetControl1(h.right);
@@ -236,14 +236,14 @@ TEST(Splitter2Panes, AssignmentMovesHidesAndSwaps)
     h.splitter->setSwapControls(false);
     EXPECT_FALSE(h.splitter->SwapControls());
     EXPECT_EQ(h.splitter->Control1(), h.right);
-    EXPECT_EQ(h.splitter->Control2Name(), QStringLiteral("tvwPL"));
+    EXPECT_EQ(h.splitter->Control2Name(), u"tvwPL"_s);
     EXPECT_EQ(h.right->geometry(), QRect(0, 0, 50, 240));
 
     // Two members of one control array (same Name, each with an Index) may sit side by side.
     auto *first = new QLabel(&h.window);
     auto *second = new QLabel(&h.window);
     for (QLabel *l : { first, second }) {
-        l->setObjectName(QStringLiteral("lblPane"));
+        l->setObjectName(u"lblPane"_s);
         l->setProperty("Index", l == first ? 0 : 1);
     }
     h.splitter->SetControl1(first);
@@ -264,7 +264,7 @@ TEST(Splitter2Panes, TopLevelWindowIsTakenInAndHostedWidgetsOutliveTheSplitter)
 {
     Host h;
     auto preview = std::make_unique<QWidget>();
-    preview->setObjectName(QStringLiteral("frmFilePreview"));
+    preview->setObjectName(u"frmFilePreview"_s);
     preview->show();
     h.splitter->SetControl1(h.left);
     h.splitter->SetControl2(preview.get());
@@ -283,14 +283,14 @@ TEST(Splitter2Panes, ShowAdoptsTwoContainedWidgetsAndCentres)
     window.resize(400, 300);
     auto *s = new Splitter2(&window);
     s->setGeometry(0, 0, 320, 240); // 4800 twips
-    auto *a = new QLabel(QStringLiteral("a"), s);
-    a->setObjectName(QStringLiteral("picInfo"));
-    auto *b = new QLabel(QStringLiteral("b"), s);
-    b->setObjectName(QStringLiteral("rtfLog"));
+    auto *a = new QLabel(u"a"_s, s);
+    a->setObjectName(u"picInfo"_s);
+    auto *b = new QLabel(u"b"_s, s);
+    b->setObjectName(u"rtfLog"_s);
     window.show();
     EXPECT_EQ(s->Control1(), a);
     EXPECT_EQ(s->Control2(), b);
-    EXPECT_EQ(s->Control2Name(), QStringLiteral("rtfLog"));
+    EXPECT_EQ(s->Control2Name(), u"rtfLog"_s);
     EXPECT_EQ(s->SplitterPosition(), 158);
     EXPECT_EQ(b->x(), 162);
 }
@@ -463,7 +463,7 @@ TEST(Splitter2Paint, BarLinesGripperAndHover)
         EXPECT_EQ(pixel(h.splitter, 102, y0 + 3), QColor(0xC0, 0xC0, 0xC0)) << k;
     }
     EXPECT_EQ(pixel(h.splitter, 102, 102 + 4 * 9 + 1), QColor(0xC0, 0xC0, 0xC0));
-    velmor::test::saveGrab(&h.window, QStringLiteral("splitter_gripper"));
+    velmor::test::saveGrab(&h.window, u"splitter_gripper"_s);
 
     // Hover: the 3D-light surface and the other dot pattern; leaving restores both.
     sendMouse(h.splitter, QEvent::MouseMove, { 102, 50 }, Qt::NoButton, Qt::NoButton);
@@ -514,7 +514,7 @@ TEST(Splitter2Paint, ThinBarsAndTheHorizontalBar)
     EXPECT_EQ(h.right->geometry(), QRect(0, 84, 320, 156));
     EXPECT_EQ(pixel(h.splitter, 5, 80), outer);
     EXPECT_EQ(pixel(h.splitter, 5, 83), outer);
-    velmor::test::saveGrab(&h.window, QStringLiteral("splitter_horizontal"));
+    velmor::test::saveGrab(&h.window, u"splitter_horizontal"_s);
 }
 
 TEST(Splitter2Paint, ARegionOfSeveralRectanglesShowsTheSurfaceInEachAndNothingElse)

@@ -10,6 +10,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // Which files of the result an export takes: the option index of optWasSpeichern.
 enum class ExportScope { All = 0, Checked = 1, Unchecked = 2 };
 
@@ -31,7 +33,7 @@ struct ExportSource
 struct ExportOptions
 {
     ExportScope scope = ExportScope::All;
-    QString delimiter = QStringLiteral("\t");
+    QString delimiter = u"\t"_s;
     bool fileList = false; // TXT: only the full paths
     QString scopeCaption; // the caption of the selected scope option
     double now = 0; // OLE date of the export; 0: the current time

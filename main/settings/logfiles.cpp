@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -47,7 +49,7 @@ void AppendWithoutMark(int from, int to)
 
 QString LastSearchLogFile()
 {
-    return JoinPath(g_LogPath, QStringLiteral("lastsearch.txt"));
+    return JoinPath(g_LogPath, u"lastsearch.txt"_s);
 }
 
 QString SaveTmpLog(const QString &searchLog, const QString &programLog, const QString &lastSearch)
@@ -91,7 +93,7 @@ void LogfileDEL(bool on, const QString &daysText)
 {
     if (!on)
         return;
-    ErrorTrap trap(QStringLiteral("LogfileDEL"), QStringLiteral("frmMain"));
+    ErrorTrap trap(u"LogfileDEL"_s, u"frmMain"_s);
     trap.run([&] {
         LogProtokollMain(TL(3820,
             QString::fromUtf8(
@@ -100,7 +102,7 @@ void LogfileDEL(bool on, const QString &daysText)
         bool ok = false;
         const int days = daysText.trimmed().toInt(&ok);
         if (!ok)
-            throw RuntimeError(13, QStringLiteral("Type mismatch"));
+            throw RuntimeError(13, u"Type mismatch"_s);
         const QString error = Cut_Logfile(ProgramLogFile(), days);
         if (!error.isEmpty())
             LogProtokollMain(TL(3821,

@@ -15,11 +15,13 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kExt = QStringLiteral(".pro4");
+const QString kExt = u".pro4"_s;
 
 } // namespace
 
@@ -50,8 +52,7 @@ QList<ProfileRow> ProfileStore::List() const
         [&](const FindData &fd) {
             if (!fd.isDirectory() && fd.name.endsWith(kExt) && fd.name.size() > kExt.size())
                 rows.append({ fd.name.chopped(kExt.size()),
-                    ProfileGetItemWide(QStringLiteral("Profile"), QStringLiteral("Comment"), QString(),
-                        m_folder + u'/' + fd.name) });
+                    ProfileGetItemWide(u"Profile"_s, u"Comment"_s, QString(), m_folder + u'/' + fd.name) });
             return true;
         },
         errorCode);

@@ -14,14 +14,16 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kBody = QStringLiteral(".vsr4a");
-const QString kHeader = QStringLiteral(".ini4a");
-const QString kLog = QStringLiteral(".txt");
-const QString kGeneral = QStringLiteral("General");
+const QString kBody = u".vsr4a"_s;
+const QString kHeader = u".ini4a"_s;
+const QString kLog = u".txt"_s;
+const QString kGeneral = u"General"_s;
 
 bool Exists(const QString &path)
 {
@@ -52,10 +54,8 @@ QList<SavedResultRow> SavedResultList::List() const
             const QString header = m_folder + u'/' + name + kHeader;
             if (!xExistFileByAttributes(header))
                 return true;
-            rows.append(
-                { name, ProfileGetItemWide(kGeneral, QStringLiteral("DupCount"), QStringLiteral("0"), header),
-                    fd.size, fd.creationTime,
-                    ProfileGetItemWide(kGeneral, QStringLiteral("SearchCriteriaDesc"), QString(), header) });
+            rows.append({ name, ProfileGetItemWide(kGeneral, u"DupCount"_s, u"0"_s, header), fd.size,
+                fd.creationTime, ProfileGetItemWide(kGeneral, u"SearchCriteriaDesc"_s, QString(), header) });
             return true;
         },
         errorCode);
@@ -70,17 +70,15 @@ QString SavedResultList::LoadCheck(const QString &name, bool &unicode) const
     unicode = false;
     const QString body = PathOf(name, kBody), header = PathOf(name, kHeader);
     if (body.isEmpty() || !xExistFileByAttributes(body))
-        return QStringLiteral("File '%1' not exist").arg(body.isEmpty() ? name : body);
+        return u"File '%1' not exist"_s.arg(body.isEmpty() ? name : body);
     if (!xExistFileByAttributes(header))
-        return QStringLiteral("File '%1' not exist").arg(header);
+        return u"File '%1' not exist"_s.arg(header);
     // A header that is no regular file or too large reads as empty: say so, not "not compatible".
     if (const QString why = IniFile::readError(header); !why.isEmpty())
-        return QStringLiteral("File '%1': %2").arg(header, why);
-    if (ProfileGetItemWide(kGeneral, QStringLiteral("v"), QStringLiteral("0"), header)
-        != QStringLiteral("405"))
-        return QStringLiteral("File is not compatible");
-    unicode = ProfileGetItemWide(kGeneral, QStringLiteral("Unicode"), QStringLiteral("-1"), header)
-        == QStringLiteral("1");
+        return u"File '%1': %2"_s.arg(header, why);
+    if (ProfileGetItemWide(kGeneral, u"v"_s, u"0"_s, header) != u"405"_s)
+        return u"File is not compatible"_s;
+    unicode = ProfileGetItemWide(kGeneral, u"Unicode"_s, u"-1"_s, header) == u"1"_s;
     return QString();
 }
 
@@ -97,19 +95,17 @@ QString SavedResultList::Rename(const QString &oldName, const QString &newName) 
     if (oldName.trimmed() == newName.trimmed())
         return QString();
     if (!xExistFileByAttributes(from[0]))
-        return QStringLiteral("File '%1' not exist").arg(from[0]);
+        return u"File '%1' not exist"_s.arg(from[0]);
     for (const QString &t : to)
         if (Exists(t))
-            return QStringLiteral("File '%1' exists").arg(t);
+            return u"File '%1' exists"_s.arg(t);
     int moved = 0;
     QString error;
     for (; moved < 3; ++moved) {
         if (moved == 2 && !Exists(from[2]))
             break; // a result saved without its log
         if (const int e = RenameNoReplace(from[moved], to[moved]); e != 0) {
-            error = QStringLiteral("#%1 - %2 (%3)")
-                        .arg(e)
-                        .arg(QString::fromLocal8Bit(std::strerror(e)), to[moved]);
+            error = u"#%1 - %2 (%3)"_s.arg(e).arg(QString::fromLocal8Bit(std::strerror(e)), to[moved]);
             break;
         }
     }
@@ -142,7 +138,7 @@ QString SavedResultList::SetComment(const QString &name, const QString &comment)
     const QString header = PathOf(name, kHeader);
     if (header.isEmpty())
         return FileNameCheckMessage(name.trimmed());
-    return ProfileWriteItemWide(kGeneral, QStringLiteral("SearchCriteriaDesc"), comment, header);
+    return ProfileWriteItemWide(kGeneral, u"SearchCriteriaDesc"_s, comment, header);
 }
 
 QString DupCountText(const QString &stored)

@@ -36,7 +36,7 @@ constexpr PreviewListKeys kPreviewLists[] = {
 
 QString Flag(bool on)
 {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+    return on ? u"1"_s : u"0"_s;
 }
 
 qint32 TodayOle()
@@ -48,7 +48,7 @@ qint32 TodayOle()
 
 QString RelocatedSoundFile(const QString &loaded, const QString &orig, const QString &appPath)
 {
-    const QString sound = appPath + QStringLiteral("/sound/");
+    const QString sound = appPath + u"/sound/"_s;
     const qsizetype slash = loaded.lastIndexOf(u'/');
     if (slash < 0 || orig.isEmpty())
         return loaded;
@@ -68,8 +68,8 @@ QString RelocatedTempFolder(const QString &loaded, const QString &orig, const QS
 void SetupStateFile::BadValue(const QString &section, const QString &key, const QString &value)
 {
     LogProtokollMain(
-        QStringLiteral("Settings file %1: [%2] %3 holds the unreadable value \"%4\"; the default is used.")
-            .arg(m_file, section, key, value));
+        u"Settings file %1: [%2] %3 holds the unreadable value \"%4\"; the default is used."_s.arg(
+            m_file, section, key, value));
 }
 
 QString SetupStateFile::Read(const SettingsKey &k) const
@@ -113,16 +113,15 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
     }
     // Two paths that load empty are the program's own folders.
     if (key == u"SoundFileAfterSearch"_s && value.isEmpty())
-        value = g_AppPath + QStringLiteral("/sound/4.mp3");
+        value = g_AppPath + u"/sound/4.mp3"_s;
     if (key == u"TempFolder"_s && value.isEmpty())
         value = g_TempPath;
     if (g_IsPortable && key == u"SoundFileAfterSearch"_s)
-        value = RelocatedSoundFile(value,
-            ProfileGetItemWide(section, QStringLiteral("SoundFileAfterSearchOrig"), QString(), m_file),
-            g_AppPath);
+        value = RelocatedSoundFile(
+            value, ProfileGetItemWide(section, u"SoundFileAfterSearchOrig"_s, QString(), m_file), g_AppPath);
     if (g_IsPortable && key == u"TempFolder"_s)
-        value = RelocatedTempFolder(value,
-            ProfileGetItemWide(section, QStringLiteral("TempFolderOrig"), QString(), m_file), g_TempPath);
+        value = RelocatedTempFolder(
+            value, ProfileGetItemWide(section, u"TempFolderOrig"_s, QString(), m_file), g_TempPath);
     qint32 number = 0;
     const bool numeric = ParseStoredInt(value, number);
     switch (k.form) {
@@ -152,10 +151,9 @@ void SetupStateFile::ReadKey(const SettingsKey &k, bool loadMethod)
 void SetupStateFile::ReadMarker(const QString &marker)
 {
     if (marker == u"@SimilarImageExtensions"_s) {
-        const QString list = QStringLiteral("lbSimilarImageExtensions");
+        const QString list = u"lbSimilarImageExtensions"_s;
         for (const QString &e : SetupState::DefaultEntries(list)) {
-            const QString v = ProfileGetItemWide(
-                QStringLiteral("SimilarImageExtensions"), e, QStringLiteral("-2"), m_file);
+            const QString v = ProfileGetItemWide(u"SimilarImageExtensions"_s, e, u"-2"_s, m_file);
             // An extension the file does not name keeps its tick.
             if (v != u"-2"_s)
                 m_state.SetValue(SetupState::EntryName(list, e), v);
@@ -163,11 +161,10 @@ void SetupStateFile::ReadMarker(const QString &marker)
                 m_state.Remove(SetupState::EntryName(list, e));
         }
     } else if (marker == u"@ScanArchive"_s) {
-        const QString list = QStringLiteral("lbArchive");
+        const QString list = u"lbArchive"_s;
         for (const QString &code : SetupState::DefaultEntries(list))
             m_state.SetValue(SetupState::EntryName(list, code),
-                ProfileGetItemWide(QStringLiteral("DupVerz"), QStringLiteral("ScanArchive") + code,
-                    QStringLiteral("0"), m_file));
+                ProfileGetItemWide(u"DupVerz"_s, u"ScanArchive"_s + code, u"0"_s, m_file));
     }
 }
 
@@ -184,8 +181,7 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
     for (const SettingsKey &k : DateAndSizeKeys()) {
         if (k.control == std::string_view("dtpFileDate")) {
             qint32 day = 0;
-            ReadInt(
-                QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString::number(TodayOle()), day);
+            ReadInt(u"FilterFileDate"_s, u"Date"_s, QString::number(TodayOle()), day);
             m_state.SetValue(SetupState::NameOf(k), QString::number(day));
         } else {
             ReadKey(k, true);
@@ -193,18 +189,17 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
     }
 
     if (!keepSources) {
-        const QString section = QStringLiteral("Ordnerlist");
+        const QString section = u"Ordnerlist"_s;
         m_state.sources.clear();
         for (qint32 n = 0;; ++n) {
-            const QString path = ProfileGetItemWide(section, QStringLiteral("V%1").arg(n), QString(), m_file);
+            const QString path = ProfileGetItemWide(section, u"V%1"_s.arg(n), QString(), m_file);
             if (path.isEmpty())
                 break;
             qint32 a = 0, u = 1, p = 0;
-            ReadInt(section, QStringLiteral("A%1").arg(n), QStringLiteral("0"), a);
-            ReadInt(section, QStringLiteral("U%1").arg(n), QStringLiteral("1"), u);
-            ReadInt(section, QStringLiteral("P%1").arg(n), QStringLiteral("0"), p);
-            const QString description
-                = ProfileGetItemWide(section, QStringLiteral("T%1").arg(n), QString(), m_file);
+            ReadInt(section, u"A%1"_s.arg(n), u"0"_s, a);
+            ReadInt(section, u"U%1"_s.arg(n), u"1"_s, u);
+            ReadInt(section, u"P%1"_s.arg(n), u"0"_s, p);
+            const QString description = ProfileGetItemWide(section, u"T%1"_s.arg(n), QString(), m_file);
             m_state.sources.append({ path, a != 0, u != 0, description, p != 0 });
         }
     }
@@ -215,15 +210,13 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
         const QString rs = QString::fromUtf8(FilterModeKey(folderList).section);
         rows.clear();
         for (qint32 n = 0;; ++n) {
-            const QString text = ProfileGetItemWide(rs, QStringLiteral("F%1").arg(n), QString(), m_file);
+            const QString text = ProfileGetItemWide(rs, u"F%1"_s.arg(n), QString(), m_file);
             if (text.isEmpty())
                 break;
-            rows.append({ text,
-                StoredTruth(
-                    ProfileGetItemWide(rs, QStringLiteral("C%1").arg(n), QStringLiteral("0"), m_file)) });
+            rows.append({ text, StoredTruth(ProfileGetItemWide(rs, u"C%1"_s.arg(n), u"0"_s, m_file)) });
         }
         // Any value but "0" is the exclusive choice.
-        const QString v = ProfileGetItemWide(rs, QStringLiteral("Filtertyp"), QStringLiteral("0"), m_file);
+        const QString v = ProfileGetItemWide(rs, u"Filtertyp"_s, u"0"_s, m_file);
         m_state.SetValue(SetupState::NameOf(FilterModeKey(folderList)), v == u"0"_s ? u"0"_s : u"1"_s);
     };
     for (const SettingsKey &k : FileFilterKeys())
@@ -238,12 +231,11 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
         const QString section = QString::fromUtf8(p.section);
         SetupState::Rows rows;
         for (qint32 n = 0;; ++n) {
-            const QString d = ProfileGetItemWide(section, QStringLiteral("D%1").arg(n), QString(), m_file);
+            const QString d = ProfileGetItemWide(section, u"D%1"_s.arg(n), QString(), m_file);
             if (d.isEmpty())
                 break;
-            const QString c
-                = ProfileGetItemWide(section, QStringLiteral("C%1").arg(n), QStringLiteral("-1"), m_file);
-            rows.append({ d, StoredTruth(c) ? QStringLiteral("-1") : QStringLiteral("0") });
+            const QString c = ProfileGetItemWide(section, u"C%1"_s.arg(n), u"-1"_s, m_file);
+            rows.append({ d, StoredTruth(c) ? u"-1"_s : u"0"_s });
         }
         m_state.previewLists.insert(section, rows);
     }
@@ -268,23 +260,22 @@ void SetupStateFile::WriteKey(const SettingsKey &k)
 
 void SetupStateFile::WriteMarker(const QString &marker)
 {
-    const QString dup = QStringLiteral("DupVerz");
+    const QString dup = u"DupVerz"_s;
     auto entries = [&](const QString &list) {
         const QStringList e = m_state.Entries(list);
         return e.isEmpty() ? SetupState::DefaultEntries(list) : e;
     };
     if (marker == u"@SimilarImageExtensions"_s) {
-        const QString list = QStringLiteral("lbSimilarImageExtensions");
+        const QString list = u"lbSimilarImageExtensions"_s;
         for (const QString &e : entries(list))
-            Write(QStringLiteral("SimilarImageExtensions"), e,
+            Write(u"SimilarImageExtensions"_s, e,
                 m_state.Value(SetupState::EntryName(list, e), Flag(SetupState::DefaultTick(list, e))));
     } else if (marker == u"@ScanArchive"_s) {
-        const QString list = QStringLiteral("lbArchive");
+        const QString list = u"lbArchive"_s;
         for (const QString &code : entries(list))
-            Write(dup, QStringLiteral("ScanArchive") + code,
-                m_state.Value(SetupState::EntryName(list, code), QStringLiteral("0")));
+            Write(dup, u"ScanArchive"_s + code, m_state.Value(SetupState::EntryName(list, code), u"0"_s));
     } else if (marker == u"SoundFileAfterSearchOrig"_s) {
-        Write(dup, marker, g_AppPath + QStringLiteral("/sound/"));
+        Write(dup, marker, g_AppPath + u"/sound/"_s);
     } else if (marker == u"TempFolderOrig"_s) {
         Write(dup, marker, g_TempPath);
     }
@@ -295,11 +286,10 @@ void SetupStateFile::WriteFilter(const SettingsKey &use, bool folderList, const 
     WriteKey(use);
     const QString rs = QString::fromUtf8(FilterModeKey(folderList).section);
     ProfileDeleteSectionWide(rs, m_file);
-    Write(rs, QStringLiteral("Filtertyp"),
-        m_state.Value(SetupState::NameOf(FilterModeKey(folderList)), u"0"_s));
+    Write(rs, u"Filtertyp"_s, m_state.Value(SetupState::NameOf(FilterModeKey(folderList)), u"0"_s));
     for (qint32 n = 0; n < rows.size(); ++n) {
-        Write(rs, QStringLiteral("F%1").arg(n), rows[n].text);
-        Write(rs, QStringLiteral("C%1").arg(n), Flag(rows[n].ticked));
+        Write(rs, u"F%1"_s.arg(n), rows[n].text);
+        Write(rs, u"C%1"_s.arg(n), Flag(rows[n].ticked));
     }
 }
 
@@ -307,21 +297,21 @@ QString SetupStateFile::WriteKeys(const QString &file)
 {
     m_file = file;
     m_firstError.clear();
-    ProfileDeleteSectionWide(QStringLiteral("DupVerz"), m_file);
+    ProfileDeleteSectionWide(u"DupVerz"_s, m_file);
     for (const SettingsKey &k : MethodKeys())
         WriteKey(k);
     for (const SettingsKey &k : GeneralKeys())
         WriteKey(k);
 
-    const QString ordnerlist = QStringLiteral("Ordnerlist");
+    const QString ordnerlist = u"Ordnerlist"_s;
     ProfileDeleteSectionWide(ordnerlist, m_file);
     for (qint32 n = 0; n < m_state.sources.size(); ++n) {
         const SetupSourceRow &r = m_state.sources[n];
-        Write(ordnerlist, QStringLiteral("V%1").arg(n), r.path);
-        Write(ordnerlist, QStringLiteral("A%1").arg(n), Flag(r.ticked));
-        Write(ordnerlist, QStringLiteral("U%1").arg(n), Flag(r.subfolders));
-        Write(ordnerlist, QStringLiteral("T%1").arg(n), r.description);
-        Write(ordnerlist, QStringLiteral("P%1").arg(n), Flag(r.protection));
+        Write(ordnerlist, u"V%1"_s.arg(n), r.path);
+        Write(ordnerlist, u"A%1"_s.arg(n), Flag(r.ticked));
+        Write(ordnerlist, u"U%1"_s.arg(n), Flag(r.subfolders));
+        Write(ordnerlist, u"T%1"_s.arg(n), r.description);
+        Write(ordnerlist, u"P%1"_s.arg(n), Flag(r.protection));
     }
     WriteKey(JunctionKey());
     WriteKey(SourceModeKey());
@@ -348,8 +338,8 @@ QString SetupStateFile::WriteKeys(const QString &file)
         ProfileDeleteSectionWide(section, m_file);
         const SetupState::Rows rows = m_state.previewLists.value(section);
         for (qint32 n = 0; n < rows.size(); ++n) {
-            Write(section, QStringLiteral("D%1").arg(n), rows[n].first);
-            Write(section, QStringLiteral("C%1").arg(n), rows[n].second);
+            Write(section, u"D%1"_s.arg(n), rows[n].first);
+            Write(section, u"C%1"_s.arg(n), rows[n].second);
         }
     }
     return m_firstError;
@@ -377,7 +367,7 @@ void SettingsFile::StoreAll()
             const ExtensionListBox &box = m_previewLists->box(p.list);
             SetupState::Rows rows;
             for (qint32 n = 0; n < box.count(); ++n)
-                rows.append({ box.itemText(n), box.ticked(n) ? QStringLiteral("-1") : QStringLiteral("0") });
+                rows.append({ box.itemText(n), box.ticked(n) ? u"-1"_s : u"0"_s });
             m_state.previewLists.insert(QString::fromUtf8(p.section), rows);
         }
 }
@@ -395,7 +385,7 @@ QString SettingsFile::Value(const QString &key) const
 bool SettingsFile::KeepSourcesOnProfileLoad() const
 {
     qint32 state = 1;
-    ParseStoredInt(Value(QStringLiteral("ProfileKeineQuellordner")), state);
+    ParseStoredInt(Value(u"ProfileKeineQuellordner"_s), state);
     return state == 1;
 }
 
@@ -408,10 +398,9 @@ QString SettingsFile::EinstellungenSpeichern(const QString &settingsFile)
         // ShowWizard belongs to the settings file, never to a profile. Without
         // the main window's bar the stored choice stands: "1" (or none) shows
         // the bar at the next start, anything else hides it.
-        const QString start = QStringLiteral("Start"), key = QStringLiteral("ShowWizard");
-        const bool visible = m_showWizard
-            ? m_showWizard()
-            : ProfileGetItemWide(start, key, QStringLiteral("1"), ini) == QStringLiteral("1");
+        const QString start = u"Start"_s, key = u"ShowWizard"_s;
+        const bool visible
+            = m_showWizard ? m_showWizard() : ProfileGetItemWide(start, key, u"1"_s, ini) == u"1"_s;
         const QString error = ProfileWriteItemWide(start, key, Flag(visible), ini);
         if (firstError.isEmpty())
             firstError = error;

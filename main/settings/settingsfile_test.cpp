@@ -27,7 +27,7 @@ namespace {
 QByteArray Utf16File(const QString &text)
 {
     QString crlf = text;
-    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    crlf.replace(u"\n"_s, u"\r\n"_s);
     QByteArray bytes("\xFF\xFE", 2);
     for (QChar c : crlf) {
         bytes.append(char(c.unicode() & 0xFF));
@@ -53,8 +53,8 @@ struct Fixture
 {
     Fixture()
     {
-        g_AppPath = QStringLiteral("/opt/velmor");
-        g_TempPath = QStringLiteral("/var/tmp/velmor-test/temp");
+        g_AppPath = u"/opt/velmor"_s;
+        g_TempPath = u"/var/tmp/velmor-test/temp"_s;
         pages.Init_Controls();
     }
     QString file(const char *name) const { return tree.path() + u'/' + QString::fromUtf8(name); }
@@ -71,12 +71,11 @@ QString GoldenProfile(SetupPages &p, const QString &tempPath)
 {
     QString ext;
     for (qint32 i = 0; i < p.method().lbSimilarImageExtensions->ListCount(); ++i)
-        ext += QStringLiteral("%1=\"%2\"\n")
-                   .arg(p.method().lbSimilarImageExtensions->List(i),
-                       p.method().lbSimilarImageExtensions->Selected(i) ? u"1"_s : u"0"_s);
+        ext += u"%1=\"%2\"\n"_s.arg(p.method().lbSimilarImageExtensions->List(i),
+            p.method().lbSimilarImageExtensions->Selected(i) ? u"1"_s : u"0"_s);
     QString arc;
     for (qint32 i = 0; i < p.archives().lbArchive->ListCount(); ++i)
-        arc += QStringLiteral("ScanArchive%1=\"0\"\n").arg(p.archives().lbArchive->ItemData(i));
+        arc += u"ScanArchive%1=\"0\"\n"_s.arg(p.archives().lbArchive->ItemData(i));
     const QString today = QString::number(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
     return QString::fromUtf8(R"([DupVerz]
 AudioExt="aac,ac3,aiff,ape,au,dts,flac,m4a,mp2,mp3,ogg,wav,wma,asf,avi,ogv,m2ts,m4v,mkv,mov,mp4,mpg,webm,wmv"
@@ -178,7 +177,7 @@ NullByte="0"
 Prio="0"
 ScanArchives="0"
 )") + arc
-        + QStringLiteral("TempFolder=\"%1\"\nTempFolderOrig=\"%1\"\n").arg(tempPath)
+        + u"TempFolder=\"%1\"\nTempFolderOrig=\"%1\"\n"_s.arg(tempPath)
         + QString::fromUtf8(R"(DeleteTempFilesAfterCreateChecksum="0"
 LogPasswordProtectedFiles="0"
 ZipSizeFilter="1"
@@ -273,7 +272,7 @@ void WriteIni(const QString &path, const char *text)
 QString ProgramLog(const QString &dir)
 {
     // The program log is UTF-16 LE, with or without a mark.
-    QByteArray b = ReadAll(dir + QStringLiteral("/Velmor4.txt"));
+    QByteArray b = ReadAll(dir + u"/Velmor4.txt"_s);
     if (b.startsWith("\xFF\xFE"))
         b.remove(0, 2);
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(b.constData()), b.size() / 2);
@@ -322,9 +321,9 @@ TEST(SettingsFile, FramedTextsAndDelimiters)
         "[DupVerz]\nIgnoreCharsText=\":x:\"\nIgnoreTextText=\":\"\n"
         "PartialFilenameCompareMethodDelimiterChars=\"**\"\n");
     f.settings.EinstellungenLaden(f.file("t.ini"), true, true, false);
-    EXPECT_EQ(f.pages.method().txtIgnoreChars->Text(), QStringLiteral("x"));
-    EXPECT_EQ(f.pages.method().txtIgnoreText->Text(), QStringLiteral(":"));
-    EXPECT_EQ(f.pages.method().txtPartialFileNameCompareMethodDelimiterChars->Text(), QStringLiteral("*"));
+    EXPECT_EQ(f.pages.method().txtIgnoreChars->Text(), u"x"_s);
+    EXPECT_EQ(f.pages.method().txtIgnoreText->Text(), u":"_s);
+    EXPECT_EQ(f.pages.method().txtPartialFileNameCompareMethodDelimiterChars->Text(), u"*"_s);
 
     WriteIni(f.file("t.ini"),
         "[DupVerz]\nIgnoreCharsText=\"::\"\nPartialFilenameCompareMethodDelimiterChars=\"*\"\n");
@@ -360,7 +359,7 @@ TEST(SettingsFile, DateFormatListAfterTwoLoads)
     f.settings.EinstellungenLaden(f.file("d.ini"), true, true, false);
     f.settings.EinstellungenLaden(f.file("d.ini"), true, true, false);
     EXPECT_EQ(f.pages.general().cboDate->ListCount(), 9);
-    EXPECT_EQ(f.pages.general().cboDate->Text(), QStringLiteral("yyyy mm"));
+    EXPECT_EQ(f.pages.general().cboDate->Text(), u"yyyy mm"_s);
 }
 
 TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
@@ -377,9 +376,9 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
     EXPECT_EQ(f.pages.method().cboCompareMethod->ListIndex(), 0);
     EXPECT_EQ(f.pages.method().chkSuchKriterien[2]->Value(), 1); // keys after the bad one still load
     EXPECT_EQ(f.pages.method().cboSimilarAudioAlgo->ListIndex(), 2);
-    EXPECT_EQ(f.pages.method().txtSimilarAudioMatch->Text(), QStringLiteral("85"));
+    EXPECT_EQ(f.pages.method().txtSimilarAudioMatch->Text(), u"85"_s);
     EXPECT_TRUE(f.pages.sources().optSourceFolderCompareMethod[0]->Value());
-    EXPECT_EQ(f.pages.method().txtCompareBuffer[0]->Text(), QStringLiteral("16384")); // the numeric check ran
+    EXPECT_EQ(f.pages.method().txtCompareBuffer[0]->Text(), u"16384"_s); // the numeric check ran
     EXPECT_EQ(qint32(f.pages.filters().dtpFileDate->Value()),
         qint32(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
     ASSERT_EQ(f.pages.filters().FileFilterRows().Count(), 1);
@@ -388,7 +387,7 @@ TEST(SettingsFile, BadValuesTakeTheirDefaultAndTheLoadGoesOn)
     for (const char *named : { "[DupVerz] SearchMethod", "[DupVerz] SimilarAudioAlgo",
              "[DupVerz] SourceFolderCompareMode", "[FilterFileDate] Date" })
         EXPECT_TRUE(log.contains(QString::fromUtf8(named))) << named << "\n" << log.toStdString();
-    EXPECT_EQ(log.count(QStringLiteral("[DupVerz] SearchMethod")), 1);
+    EXPECT_EQ(log.count(u"[DupVerz] SearchMethod"_s), 1);
     // A check state outside 0 to 2 is unreadable too, also for a key kept for an absent control.
     EXPECT_TRUE(log.contains(u"[DupVerz] IgnoreExif"_s));
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("bad2.ini")), QString());
@@ -428,11 +427,10 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     f.tree.createDir("b");
     f.tree.createDir("d");
     const QString t = f.tree.path();
-    const QString ini = QStringLiteral(
-        "[Ordnerlist]\nV0=\"%1/a\"\nA0=\"5\"\nV1=\"%1/b\"\nA1=\"0\"\nU1=\"0\"\nP1=\"1\"\nT1=\"desc\"\n"
-        "V3=\"%1/d\"\n[DupFilter]\nFiltertyp=\"x\"\nF0=\"*.TMP\"\nC0=\"1\"\nF1=\"*.tmp\"\nC1=\"0\"\n"
-        "F2=\"[a\"\nC2=\"1\"\n[DupFilterOrdner]\nF0=\"cache\"\n")
-                            .arg(t);
+    const QString ini
+        = u"[Ordnerlist]\nV0=\"%1/a\"\nA0=\"5\"\nV1=\"%1/b\"\nA1=\"0\"\nU1=\"0\"\nP1=\"1\"\nT1=\"desc\"\n"
+          "V3=\"%1/d\"\n[DupFilter]\nFiltertyp=\"x\"\nF0=\"*.TMP\"\nC0=\"1\"\nF1=\"*.tmp\"\nC1=\"0\"\n"
+          "F2=\"[a\"\nC2=\"1\"\n[DupFilterOrdner]\nF0=\"cache\"\n"_s.arg(t);
     WriteRaw(f.file("l.ini"), Utf16File(ini));
     QStringList shown;
     f.settings.SetSplashPath([&](const QString &path) { shown.append(path); });
@@ -445,11 +443,11 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
     EXPECT_FALSE(s.Row(2).ticked);
     EXPECT_FALSE(s.Row(2).subfolders);
     EXPECT_TRUE(s.Row(2).protection);
-    EXPECT_EQ(s.Row(2).description, QStringLiteral("desc"));
+    EXPECT_EQ(s.Row(2).description, u"desc"_s);
     const SetupFilterList &files = f.pages.filters().FileFilterRows();
     ASSERT_EQ(files.Count(), 2); // the case duplicate is one row
     EXPECT_TRUE(files.Row(1).ticked);
-    EXPECT_EQ(files.Row(2).text, QStringLiteral("[a"));
+    EXPECT_EQ(files.Row(2).text, u"[a"_s);
     EXPECT_FALSE(files.Row(2).ticked); // an invalid pattern loads unticked
     EXPECT_TRUE(f.pages.filters().optDateiInkEx[1]->Value());
     ASSERT_EQ(f.pages.filters().FolderFilterRows().Count(), 1);
@@ -457,7 +455,7 @@ TEST(SettingsFile, SourceRowsAndFilterRows)
 
     // The save writes rows without gaps; keepSources leaves the list alone.
     EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("l2.ini")), QString());
-    EXPECT_EQ(IniFile::keyNames(f.file("l2.ini"), QStringLiteral("Ordnerlist")),
+    EXPECT_EQ(IniFile::keyNames(f.file("l2.ini"), u"Ordnerlist"_s),
         QStringList(
             { u"V0"_s, u"A0"_s, u"U0"_s, u"T0"_s, u"P0"_s, u"V1"_s, u"A1"_s, u"U1"_s, u"T1"_s, u"P1"_s }));
     f.settings.EinstellungenLaden(f.file("l2.ini"), true, true, false);
@@ -471,11 +469,9 @@ TEST(SettingsFile, EmptyListsLeaveNoSection)
     f.settings.EinstellungenLaden(f.file("e.ini"), true, true, false);
     EXPECT_EQ(f.settings.EinstellungenSpeichern(f.file("e.ini")), QString());
     const QStringList sections = IniFile::sectionNames(f.file("e.ini"));
-    EXPECT_FALSE(sections.contains(QStringLiteral("Ordnerlist")));
+    EXPECT_FALSE(sections.contains(u"Ordnerlist"_s));
     // The preview list is not on these pages: its rows are carried through.
-    EXPECT_EQ(
-        ProfileGetItemWide(QStringLiteral("Dateiansicht"), QStringLiteral("C0"), QString(), f.file("e.ini")),
-        QStringLiteral("-1"));
+    EXPECT_EQ(ProfileGetItemWide(u"Dateiansicht"_s, u"C0"_s, QString(), f.file("e.ini")), u"-1"_s);
 }
 
 TEST(SettingsFile, PreviewListsGoThroughTheStore)
@@ -528,16 +524,13 @@ TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
     p.filters().cboFilterDateType->setListIndex(3);
     p.filters().dtpFileDate->setValue(45000.75); // an afternoon stays its own day
     p.filters().txtFilterGröße[0]->setText(QString());
-    QString text = QStringLiteral("*.bak");
+    QString text = u"*.bak"_s;
     p.filters().Filter_Add_File_to_List(text, true);
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("r.pro4")), QString());
-    EXPECT_EQ(
-        p.filters().txtFilterGröße[0]->Text(), QStringLiteral("0")); // an emptied size box is saved as 0
-    EXPECT_EQ(ProfileGetItemWide(
-                  QStringLiteral("FilterFileDate"), QStringLiteral("Date"), QString(), f.file("r.pro4")),
-        QStringLiteral("45000"));
+    EXPECT_EQ(p.filters().txtFilterGröße[0]->Text(), u"0"_s); // an emptied size box is saved as 0
+    EXPECT_EQ(ProfileGetItemWide(u"FilterFileDate"_s, u"Date"_s, QString(), f.file("r.pro4")), u"45000"_s);
     // A size of 0 fails the numeric check after a load; keep the comparison to valid sizes.
-    p.filters().txtFilterGröße[0]->setText(QStringLiteral("5"));
+    p.filters().txtFilterGröße[0]->setText(u"5"_s);
     ASSERT_EQ(f.settings.EinstellungenSpeichern(f.file("r1.pro4")), QString());
 
     Fixture g;
@@ -555,7 +548,7 @@ TEST(SettingsFile, SaveThenLoadGivesBackTheControls)
     EXPECT_TRUE(q.sources().optSourceFolderCompareMethod[2]->Value());
     EXPECT_EQ(q.filters().cboFilterDateType->ListIndex(), 3);
     EXPECT_EQ(q.filters().dtpFileDate->Value(), 45000.0);
-    EXPECT_EQ(q.filters().txtFilterGröße[0]->Text(), QStringLiteral("5"));
+    EXPECT_EQ(q.filters().txtFilterGröße[0]->Text(), u"5"_s);
     ASSERT_EQ(q.filters().FileFilterRows().Count(), 1);
     EXPECT_TRUE(q.filters().FileFilterRows().Row(1).ticked);
     // A second save of the loaded pages writes the same bytes.
@@ -730,7 +723,7 @@ TEST(SettingsFile, APageAddedToTheContainerLoadsStoresAndRunsItsCommands)
     ASSERT_TRUE(f.pages.pages().contains(page));
 
     f.tree.createDir("a");
-    WriteRaw(f.file("p.ini"), Utf16File(QStringLiteral("[Ordnerlist]\nV0=\"%1/a\"\n").arg(f.tree.path())));
+    WriteRaw(f.file("p.ini"), Utf16File(u"[Ordnerlist]\nV0=\"%1/a\"\n"_s.arg(f.tree.path())));
     f.settings.EinstellungenLaden(f.file("p.ini"), false, true, false);
     f.settings.EinstellungenLaden(f.file("p.ini"), true, true, false);
     EXPECT_EQ(page->calls,

@@ -35,7 +35,7 @@ void WriteText(const QString &path, const QString &text)
 {
     // UTF-16 LE with a mark and CR LF, as the settings files are.
     QString crlf = text;
-    crlf.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    crlf.replace(u"\n"_s, u"\r\n"_s);
     QByteArray bytes("\xFF\xFE", 2);
     for (QChar c : crlf) {
         bytes.append(char(c.unicode() & 0xFF));
@@ -48,8 +48,8 @@ void WriteText(const QString &path, const QString &text)
 
 void UseFolders()
 {
-    g_AppPath = QStringLiteral("/opt/velmor");
-    g_TempPath = QStringLiteral("/var/tmp/velmor-test/temp");
+    g_AppPath = u"/opt/velmor"_s;
+    g_TempPath = u"/var/tmp/velmor-test/temp"_s;
 }
 
 } // namespace

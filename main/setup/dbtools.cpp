@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -64,8 +66,7 @@ DBCleanResult CleanChecksumDatabase(
     DBCleanResult r;
     QList<FileRow> rows;
     try {
-        for (cRecordset rs = db.query(QStringLiteral("SELECT id,file,archive FROM files")); !rs.atEnd();
-             rs.moveNext()) {
+        for (cRecordset rs = db.query(u"SELECT id,file,archive FROM files"_s); !rs.atEnd(); rs.moveNext()) {
             const QString archive = rs.value(2).toString();
             rows.append({ rs.int64Value(0), archive.isEmpty() ? rs.value(1).toString() : archive });
         }
@@ -116,21 +117,21 @@ DBCleanResult CleanChecksumDatabase(
             break;
         }
     }
-    db.execute(QStringLiteral("VACUUM"));
-    db.execute(QStringLiteral("PRAGMA optimize;"));
+    db.execute(u"VACUUM"_s);
+    db.execute(u"PRAGMA optimize;"_s);
     return r;
 }
 
 bool ResetChecksumDatabase(cConnection &db, QString &error)
 {
-    const bool ok = db.execute(QStringLiteral(
-        "BEGIN; DELETE FROM hasha; DELETE FROM hashp; DELETE FROM hashc; DELETE FROM files; COMMIT;"));
+    const bool ok = db.execute(
+        u"BEGIN; DELETE FROM hasha; DELETE FROM hashp; DELETE FROM hashc; DELETE FROM files; COMMIT;"_s);
     if (!ok) {
         error = db.lastErrorText();
         return false;
     }
-    db.execute(QStringLiteral("VACUUM"));
-    db.execute(QStringLiteral("PRAGMA optimize"));
+    db.execute(u"VACUUM"_s);
+    db.execute(u"PRAGMA optimize"_s);
     return true;
 }
 

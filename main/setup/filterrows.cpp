@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 void SetupFilterList::Add(QString &text, bool ticked)
@@ -103,7 +105,7 @@ QStringList SetupFilterList::UntickMalformed()
 bool FilterPatternIsValid(const QString &text)
 {
     try {
-        LikeBinary(QStringLiteral("aa"), text);
+        LikeBinary(u"aa"_s, text);
         return true;
     } catch (const RuntimeError &) {
         return false;
@@ -117,21 +119,19 @@ QString FilterTextOfPath(const QString &path, bool wildcardsAsText)
 
 QStringList StandardFolderFilters()
 {
-    QStringList f { QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"),
-        QStringLiteral("/run"), QStringLiteral("*/lost+found"), QStringLiteral("*/.Trash-*") };
+    QStringList f { u"/proc"_s, u"/sys"_s, u"/dev"_s, u"/run"_s, u"*/lost+found"_s, u"*/.Trash-*"_s };
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (!data.isEmpty())
-        f.append(EscapeWildcards(QDir::cleanPath(data + QStringLiteral("/Trash"))));
-    f.append(QStringLiteral("*/System Volume Information"));
-    f.append(QStringLiteral("*/$RECYCLE.BIN"));
+        f.append(EscapeWildcards(QDir::cleanPath(data + u"/Trash"_s)));
+    f.append(u"*/System Volume Information"_s);
+    f.append(u"*/$RECYCLE.BIN"_s);
     return f;
 }
 
 QStringList StandardFileFilters()
 {
-    return { QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"),
-        QStringLiteral("*.bmp"), QStringLiteral("*.gif"), QStringLiteral("*.mp3"), QStringLiteral("*.flac"),
-        QStringLiteral("*.zip"), QStringLiteral("*.rar") };
+    return { u"*.jpg"_s, u"*.jpeg"_s, u"*.png"_s, u"*.bmp"_s, u"*.gif"_s, u"*.mp3"_s, u"*.flac"_s, u"*.zip"_s,
+        u"*.rar"_s };
 }
 
 } // namespace velmor

@@ -4,16 +4,18 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(FilterRows, AddEditRemove)
 {
     SetupFilterList l;
-    QString t = QStringLiteral("  *.JPG ");
+    QString t = u"  *.JPG "_s;
     l.Add(t, true);
-    EXPECT_EQ(t, QStringLiteral("*.JPG"));
+    EXPECT_EQ(t, u"*.JPG"_s);
     l.SetTicked(1, false);
-    QString again = QStringLiteral(" *.jpg  ");
+    QString again = u" *.jpg  "_s;
     l.Add(again, true);
     ASSERT_EQ(l.Count(), 1);
     EXPECT_FALSE(l.Row(1).ticked);
@@ -23,7 +25,7 @@ TEST(FilterRows, AddEditRemove)
     }
     EXPECT_EQ(l.Selected(), 4);
     // Editing into another row's text leaves two equal rows.
-    l.SetText(2, QStringLiteral("b"));
+    l.SetText(2, u"b"_s);
     EXPECT_EQ(l.Row(2).text, l.Row(3).text);
     // The last of several removed: the new last one is selected.
     l.RemoveSelected();
@@ -32,13 +34,13 @@ TEST(FilterRows, AddEditRemove)
     l.Select(1);
     l.RemoveSelected();
     EXPECT_EQ(l.Selected(), 1);
-    EXPECT_EQ(l.Row(1).text, QStringLiteral("b"));
+    EXPECT_EQ(l.Row(1).text, u"b"_s);
     l.Select(0);
     l.RemoveSelected();
     EXPECT_EQ(l.Count(), 2);
     l.RemoveAll();
     EXPECT_EQ(l.Count(), 0);
-    QString jpg = QStringLiteral("*.jpg");
+    QString jpg = u"*.jpg"_s;
     l.Add(jpg, true); // the removed texts are free again
     EXPECT_EQ(l.Count(), 1);
 }
@@ -60,18 +62,18 @@ TEST(FilterRows, EscapingAndPatterns)
         EXPECT_EQ(EscapeWildcards(QString::fromLatin1(c.in)), QString::fromLatin1(c.escaped)) << c.in;
         EXPECT_EQ(UnescapeWildcards(QString::fromLatin1(c.in)), QString::fromLatin1(c.unescaped)) << c.in;
     }
-    EXPECT_FALSE(FilterPatternIsValid(QStringLiteral("[abc")));
-    EXPECT_TRUE(FilterPatternIsValid(QStringLiteral("*.jpg")));
+    EXPECT_FALSE(FilterPatternIsValid(u"[abc"_s));
+    EXPECT_TRUE(FilterPatternIsValid(u"*.jpg"_s));
     // A picked folder keeps its own brackets while wildcards are active.
-    EXPECT_EQ(FilterTextOfPath(QStringLiteral("/m/a[1]*"), false), QStringLiteral("/m/a[[]1][*]"));
-    EXPECT_EQ(FilterTextOfPath(QStringLiteral("/m/a[1]*"), true), QStringLiteral("/m/a[1]*"));
+    EXPECT_EQ(FilterTextOfPath(u"/m/a[1]*"_s, false), u"/m/a[[]1][*]"_s);
+    EXPECT_EQ(FilterTextOfPath(u"/m/a[1]*"_s, true), u"/m/a[1]*"_s);
 
     SetupFilterList l;
     for (const char *s : { "[abc", "*.png" }) {
         QString x = QString::fromLatin1(s);
         l.Add(x, true);
     }
-    EXPECT_EQ(l.UntickMalformed(), QStringList { QStringLiteral("[abc") });
+    EXPECT_EQ(l.UntickMalformed(), QStringList { u"[abc"_s });
     EXPECT_FALSE(l.Row(1).ticked);
     EXPECT_TRUE(l.Row(2).ticked);
 }
@@ -83,7 +85,7 @@ TEST(FilterRows, StandardFiltersTwice)
         for (QString f : StandardFolderFilters())
             folders.Add(f, true);
     EXPECT_EQ(folders.Count(), StandardFolderFilters().size());
-    EXPECT_EQ(folders.Row(1).text, QStringLiteral("/proc"));
+    EXPECT_EQ(folders.Row(1).text, u"/proc"_s);
     for (const FilterListRow &r : folders.Rows())
         EXPECT_TRUE(FilterPatternIsValid(r.text)) << r.text.toStdString();
     folders.SetTicked(1, false);

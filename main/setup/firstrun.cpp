@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -44,7 +46,7 @@ QList<SpecialFolderEntry> Folder_Add_SpecialDir(SourceList &sources, const Folde
     const QList<Folder> folders = Collect(specialFolders);
     if (folders.isEmpty())
         return entries;
-    entries.append({ 100, TL(5547, QStringLiteral("Alle Ordner hinzufügen:")), QString(), false });
+    entries.append({ 100, TL(5547, u"Alle Ordner hinzufügen:"_s), QString(), false });
     qint32 counter = 0;
     auto offer = [&](const QList<Folder> &group) {
         bool first = true;
@@ -54,7 +56,7 @@ QList<SpecialFolderEntry> Folder_Add_SpecialDir(SourceList &sources, const Folde
                 if (sources.Add(f.path, description, { false, true, false, false, true }) == 0)
                     continue;
             }
-            const QString caption = f.name + QStringLiteral(" = ") + f.path;
+            const QString caption = f.name + u" = "_s + f.path;
             if (counter >= kMaxSpecialFolderEntries) {
                 leftOut.append(caption);
                 continue;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -16,11 +18,7 @@ FolderChoiceRow Row(const char *name, const char *path)
 
 struct FakeMounts
 {
-    FakeMounts()
-    {
-        SetDriveRootsForTest({ QStringLiteral("/"), QStringLiteral("/media/usb"), QStringLiteral("/srv/nfs"),
-            QStringLiteral("/mnt/films") });
-    }
+    FakeMounts() { SetDriveRootsForTest({ u"/"_s, u"/media/usb"_s, u"/srv/nfs"_s, u"/mnt/films"_s }); }
     ~FakeMounts() { SetDriveRootsForTest({}); }
 };
 
@@ -54,21 +52,21 @@ TEST(FirstRun, SpecialFoldersAndShares)
     const QList<SpecialFolderEntry> e = Folder_Add_SpecialDir(first, special, shares, true, leftOut);
     ASSERT_EQ(e.size(), 6);
     EXPECT_EQ(e[0].commandId, 100);
-    EXPECT_EQ(e[1].caption, QStringLiteral("bilder = /home/u/Bilder"));
+    EXPECT_EQ(e[1].caption, u"bilder = /home/u/Bilder"_s);
     EXPECT_TRUE(e[1].separator);
-    EXPECT_EQ(e[2].caption, QStringLiteral("Dokumente = /home/u/Dokumente"));
+    EXPECT_EQ(e[2].caption, u"Dokumente = /home/u/Dokumente"_s);
     // The network shares, sorted by their names, the first with the separator.
-    EXPECT_EQ(e[4].caption, QStringLiteral("Freigabe '//server/films' = /mnt/films"));
-    EXPECT_EQ(e[4].path, QStringLiteral("/mnt/films"));
+    EXPECT_EQ(e[4].caption, u"Freigabe '//server/films' = /mnt/films"_s);
+    EXPECT_EQ(e[4].path, u"/mnt/films"_s);
     EXPECT_EQ(e[4].commandId, 104);
     EXPECT_TRUE(e[4].separator);
-    EXPECT_EQ(e[5].caption, QStringLiteral("Freigabe 'host:/export' = /srv/nfs"));
+    EXPECT_EQ(e[5].caption, u"Freigabe 'host:/export' = /srv/nfs"_s);
     EXPECT_EQ(e[5].commandId, 105);
     EXPECT_FALSE(e[5].separator);
     EXPECT_EQ(first.Count(), 5); // three folders and the two shares
     EXPECT_FALSE(first.Row(1).ticked);
-    EXPECT_EQ(first.Row(2).description, QStringLiteral("Dokumente"));
-    EXPECT_TRUE(first.Find(QStringLiteral("/srv/nfs")));
+    EXPECT_EQ(first.Row(2).description, u"Dokumente"_s);
+    EXPECT_TRUE(first.Find(u"/srv/nfs"_s));
 
     // Later starts add no rows but offer the same entries.
     SourceList later;
@@ -82,15 +80,15 @@ TEST(FirstRun, AtMostAHundredEntries)
 {
     FolderChoiceTable many;
     for (int i = 0; i < 130; ++i)
-        many.append({ QString(), QString(), QStringLiteral("F%1").arg(i, 3, 10, QLatin1Char('0')),
-            QStringLiteral("/data/f%1").arg(i) });
+        many.append(
+            { QString(), QString(), u"F%1"_s.arg(i, 3, 10, QLatin1Char('0')), u"/data/f%1"_s.arg(i) });
     SourceList l;
     QStringList leftOut;
     const QList<SpecialFolderEntry> e = Folder_Add_SpecialDir(l, many, {}, false, leftOut);
     ASSERT_EQ(e.size(), 101);
     EXPECT_EQ(e.last().commandId, 200);
     EXPECT_EQ(leftOut.size(), 30);
-    EXPECT_EQ(leftOut.first(), QStringLiteral("F100 = /data/f100"));
+    EXPECT_EQ(leftOut.first(), u"F100 = /data/f100"_s);
 }
 
 TEST(FirstRun, DrivesNotListed)
@@ -98,11 +96,11 @@ TEST(FirstRun, DrivesNotListed)
     FakeMounts mounts;
     SourceList l;
     QString d;
-    l.Add(QStringLiteral("/media/usb"), d, { true });
-    EXPECT_EQ(Folder_Get_Drives(l, QStringLiteral("/ /media/usb /srv/nfs")), 2);
+    l.Add(u"/media/usb"_s, d, { true });
+    EXPECT_EQ(Folder_Get_Drives(l, u"/ /media/usb /srv/nfs"_s), 2);
     ASSERT_EQ(l.Count(), 3);
     EXPECT_TRUE(l.Row(1).ticked);
     EXPECT_FALSE(l.Row(2).ticked);
     EXPECT_EQ(l.Row(2).kind, 0);
-    EXPECT_EQ(Folder_Get_Drives(l, QStringLiteral("/ /media/usb /srv/nfs")), 0);
+    EXPECT_EQ(Folder_Get_Drives(l, u"/ /media/usb /srv/nfs"_s), 0);
 }

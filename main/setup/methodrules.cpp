@@ -1,5 +1,7 @@
 #include "main/setup/methodrules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -11,7 +13,7 @@ QString N(const char *name)
 
 QString Crit(qint32 i)
 {
-    return QStringLiteral("chkSuchKriterien(%1)").arg(i);
+    return u"chkSuchKriterien(%1)"_s.arg(i);
 }
 
 } // namespace
@@ -20,24 +22,18 @@ const QList<ControlGroup> &MethodPageGroups()
 {
     static const QList<ControlGroup> groups {
         { "krFrame(11)",
-            { QStringLiteral("Label1(3)"), QStringLiteral("cboContentCompare"), QStringLiteral("Label1(13)"),
-                QStringLiteral("txtContentComparePercent"), QStringLiteral("Label1(15)"),
-                QStringLiteral("chkIgnoreMP3Tags"), QStringLiteral("chkIgnoreExif"),
-                QStringLiteral("chkIgnoreFlacMetadata"), QStringLiteral("chkCompareFileEndFirst"),
-                QStringLiteral("Label1(1)"), QStringLiteral("txtCompareBuffer(3)"),
-                QStringLiteral("Label1(0)"), QStringLiteral("krFrame(1)"), QStringLiteral("Label1(16)"),
-                QStringLiteral("txtCompareBuffer(0)"), QStringLiteral("Label1(14)"),
-                QStringLiteral("Label1(20)"), QStringLiteral("txtCompareBuffer(2)"),
-                QStringLiteral("Label1(19)"), QStringLiteral("Label1(18)"),
-                QStringLiteral("txtCompareBuffer(1)"), QStringLiteral("Label1(17)") } },
+            { u"Label1(3)"_s, u"cboContentCompare"_s, u"Label1(13)"_s, u"txtContentComparePercent"_s,
+                u"Label1(15)"_s, u"chkIgnoreMP3Tags"_s, u"chkIgnoreExif"_s, u"chkIgnoreFlacMetadata"_s,
+                u"chkCompareFileEndFirst"_s, u"Label1(1)"_s, u"txtCompareBuffer(3)"_s, u"Label1(0)"_s,
+                u"krFrame(1)"_s, u"Label1(16)"_s, u"txtCompareBuffer(0)"_s, u"Label1(14)"_s, u"Label1(20)"_s,
+                u"txtCompareBuffer(2)"_s, u"Label1(19)"_s, u"Label1(18)"_s, u"txtCompareBuffer(1)"_s,
+                u"Label1(17)"_s } },
         { "krFrame(1)",
-            { QStringLiteral("Label1(16)"), QStringLiteral("txtCompareBuffer(0)"),
-                QStringLiteral("Label1(14)"), QStringLiteral("Label1(20)"),
-                QStringLiteral("txtCompareBuffer(2)"), QStringLiteral("Label1(19)"),
-                QStringLiteral("Label1(18)"), QStringLiteral("txtCompareBuffer(1)"),
-                QStringLiteral("Label1(17)") } },
-        { "krFrame(24)", { QStringLiteral("chkDontCompareHardlinks") } },
-        { "krFrame(12)", { QStringLiteral("chkScanArchives") } },
+            { u"Label1(16)"_s, u"txtCompareBuffer(0)"_s, u"Label1(14)"_s, u"Label1(20)"_s,
+                u"txtCompareBuffer(2)"_s, u"Label1(19)"_s, u"Label1(18)"_s, u"txtCompareBuffer(1)"_s,
+                u"Label1(17)"_s } },
+        { "krFrame(24)", { u"chkDontCompareHardlinks"_s } },
+        { "krFrame(12)", { u"chkScanArchives"_s } },
     };
     return groups;
 }
@@ -166,7 +162,7 @@ void MethodPageRules::cboContentCompare_Click()
              "Label1(20)", "Label1(13)", "Label1(15)", "txtContentComparePercent" })
         m_c.SetEnabled(N(n), b);
     if (!b)
-        m_c.SetText(N("txtContentComparePercent"), QStringLiteral("100"));
+        m_c.SetText(N("txtContentComparePercent"), u"100"_s);
     if (choice > 0)
         m_c.SetValue(N("chkCompareFileEndFirst"), 0);
 }
@@ -194,7 +190,7 @@ void MethodPageRules::cboSimiliarImagesAlgo_Click()
         m_c.SetEnabled(N("cboSimilarImagesCompareSize"), false);
         m_c.SetEnabled(N("Label1(11)"), false);
         m_c.SetVisible(N("Label1(11)"), false);
-        m_c.SetText(N("txtSimilarPicsMatchPercent"), QStringLiteral("100"));
+        m_c.SetText(N("txtSimilarPicsMatchPercent"), u"100"_s);
         m_c.SetEnabled(N("txtSimilarPicsMatchPercent"), false);
         m_c.SetEnabled(N("txtSimilarPicSourceSize"), true);
     } else {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -29,9 +31,9 @@ public:
                 "Label1(24)", "txtIgnoreChars", "txtIgnoreText", "lbFlipRotate", "chkDontCompareHardlinks",
                 "txtContentComparePercent", "Label1(13)", "Label1(15)" })
             s[QString::fromUtf8(n)].enabled = false;
-        s[QStringLiteral("cboCompareMethod")].value = -1;
-        s[QStringLiteral("cboContentCompare")].value = 2;
-        s[QStringLiteral("cboSimiliarImagesAlgo")].value = 2;
+        s[u"cboCompareMethod"_s].value = -1;
+        s[u"cboContentCompare"_s].value = 2;
+        s[u"cboSimiliarImagesAlgo"_s].value = 2;
     }
     bool IsEnabled(const QString &n) const override { return s.value(n).enabled; }
     void SetEnabled(const QString &n, bool on) override { s[n].enabled = on; }
@@ -46,10 +48,7 @@ public:
     }
     qint32 ItemData(const QString &n) const override { return s.value(n).value; }
     void SetText(const QString &n, const QString &t) override { s[n].text = t; }
-    void SetAllTicks(const QString &n, bool on) override
-    {
-        s[n].text = on ? QStringLiteral("all") : QString();
-    }
+    void SetAllTicks(const QString &n, bool on) override { s[n].text = on ? u"all"_s : QString(); }
     void InitCompareSizes() override { ++refills; }
 
     bool en(const char *n) const { return IsEnabled(QString::fromUtf8(n)); }
@@ -96,7 +95,7 @@ TEST(MethodRules, SummaryByMethod)
         EXPECT_EQ(p.en("krFrame(12)"), r.archives) << r.m;
         EXPECT_EQ(p.val("chkScanArchives"), r.archives ? 1 : 0) << r.m;
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(p.en(QStringLiteral("chkSuchKriterien(%1)").arg(i).toUtf8().constData()), r.m == 0);
+            EXPECT_EQ(p.en(u"chkSuchKriterien(%1)"_s.arg(i).toUtf8().constData()), r.m == 0);
     }
 }
 
@@ -121,13 +120,13 @@ TEST(MethodRules, CriteriaAndChoices)
         EXPECT_TRUE(p.en(n)) << n;
     // A checksum: only the maximum box of the inner frame, percent 100, no end block.
     p.set("chkCompareFileEndFirst", 1);
-    p.s[QStringLiteral("txtContentComparePercent")].text = QStringLiteral("80");
+    p.s[u"txtContentComparePercent"_s].text = u"80"_s;
     p.set("cboContentCompare", 3);
     EXPECT_TRUE(p.en("txtCompareBuffer(1)"));
     EXPECT_FALSE(p.en("txtCompareBuffer(0)"));
     EXPECT_FALSE(p.en("txtCompareBuffer(2)"));
     EXPECT_FALSE(p.en("txtContentComparePercent"));
-    EXPECT_EQ(p.text("txtContentComparePercent"), QStringLiteral("100"));
+    EXPECT_EQ(p.text("txtContentComparePercent"), u"100"_s);
     EXPECT_EQ(p.val("chkCompareFileEndFirst"), 0);
 
     // Name criterion with choice 1: the count box stays usable across an untick and tick.
@@ -148,7 +147,7 @@ TEST(MethodRules, CriteriaAndChoices)
     EXPECT_EQ(p.val("chkIgnoreText"), 0);
     EXPECT_FALSE(p.en("txtIgnoreChars"));
     for (int i = 0; i < 7; ++i)
-        EXPECT_EQ(p.val(QStringLiteral("chkSuchKriterien(%1)").arg(i).toUtf8().constData()), 0);
+        EXPECT_EQ(p.val(u"chkSuchKriterien(%1)"_s.arg(i).toUtf8().constData()), 0);
     p.set("cboCompareMethod", 0);
     EXPECT_TRUE(p.en("chkSuchKriterien(0)"));
     EXPECT_EQ(p.val("chkSuchKriterien(0)"), 0);
@@ -177,7 +176,7 @@ TEST(MethodRules, PictureOptions)
     p.set("cboSimilarPicturesSource", 1);
     EXPECT_TRUE(p.vis("txtSimilarPicSourceSize"));
     EXPECT_TRUE(p.en("txtSimilarPicSourceSize"));
-    EXPECT_EQ(p.text("txtSimilarPicsMatchPercent"), QStringLiteral("100"));
+    EXPECT_EQ(p.text("txtSimilarPicsMatchPercent"), u"100"_s);
     EXPECT_FALSE(p.en("cboSimilarImagesCompareSize"));
     // pHash disables the compare size; dHash enables it again.
     p.set("cboSimiliarImagesAlgo", 3);
@@ -189,5 +188,5 @@ TEST(MethodRules, PictureOptions)
     // Rotation ticks every variant and enables the list.
     p.set("chkSearchForRotatedAndFlippedPics", 1);
     EXPECT_TRUE(p.en("lbFlipRotate"));
-    EXPECT_EQ(p.text("lbFlipRotate"), QStringLiteral("all"));
+    EXPECT_EQ(p.text("lbFlipRotate"), u"all"_s);
 }

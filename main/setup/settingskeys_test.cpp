@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(SettingsKeys, FramingOfTheIgnoreTexts)
@@ -23,24 +25,24 @@ TEST(SettingsKeys, FramingOfTheIgnoreTexts)
 
 TEST(SettingsKeys, DelimiterLosesOneAsterisk)
 {
-    EXPECT_EQ(UnstarDelimiters(QStringLiteral("*")), QString());
-    EXPECT_EQ(UnstarDelimiters(QStringLiteral("**")), QStringLiteral("*"));
-    EXPECT_EQ(UnstarDelimiters(QStringLiteral("* ,_")), QStringLiteral(" ,_"));
-    EXPECT_EQ(UnstarDelimiters(QStringLiteral(",_")), QStringLiteral(",_"));
+    EXPECT_EQ(UnstarDelimiters(u"*"_s), QString());
+    EXPECT_EQ(UnstarDelimiters(u"**"_s), u"*"_s);
+    EXPECT_EQ(UnstarDelimiters(u"* ,_"_s), u" ,_"_s);
+    EXPECT_EQ(UnstarDelimiters(u",_"_s), u",_"_s);
 }
 
 TEST(SettingsKeys, StoredTruthAndNumbers)
 {
-    EXPECT_TRUE(StoredTruth(QStringLiteral("1")));
-    EXPECT_TRUE(StoredTruth(QStringLiteral("-1")));
-    EXPECT_TRUE(StoredTruth(QStringLiteral("5")));
-    EXPECT_TRUE(StoredTruth(QStringLiteral("True")));
-    EXPECT_FALSE(StoredTruth(QStringLiteral("0")));
-    EXPECT_FALSE(StoredTruth(QStringLiteral("yes")));
+    EXPECT_TRUE(StoredTruth(u"1"_s));
+    EXPECT_TRUE(StoredTruth(u"-1"_s));
+    EXPECT_TRUE(StoredTruth(u"5"_s));
+    EXPECT_TRUE(StoredTruth(u"True"_s));
+    EXPECT_FALSE(StoredTruth(u"0"_s));
+    EXPECT_FALSE(StoredTruth(u"yes"_s));
     qint32 v = 7;
-    EXPECT_FALSE(ParseStoredInt(QStringLiteral("abc"), v));
+    EXPECT_FALSE(ParseStoredInt(u"abc"_s, v));
     EXPECT_EQ(v, 7);
-    EXPECT_TRUE(ParseStoredInt(QStringLiteral(" 12 "), v));
+    EXPECT_TRUE(ParseStoredInt(u" 12 "_s, v));
     EXPECT_EQ(v, 12);
 }
 
@@ -66,6 +68,6 @@ TEST(SettingsKeys, NineDateFormats)
 {
     const QStringList f = DateFormatList();
     ASSERT_EQ(f.size(), 9);
-    EXPECT_EQ(f.first(), QStringLiteral("dd/MM/yyyy hh:nn:ss"));
-    EXPECT_EQ(f.last(), QStringLiteral("dd mmm yyyy h:n:s AM/PM"));
+    EXPECT_EQ(f.first(), u"dd/MM/yyyy hh:nn:ss"_s);
+    EXPECT_EQ(f.last(), u"dd mmm yyyy h:n:s AM/PM"_s);
 }

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -69,7 +71,7 @@ QStringList Texts(const SetupFilterList &rows)
 {
     QStringList texts;
     for (const FilterListRow &r : rows.Rows())
-        texts << r.text + (r.ticked ? QStringLiteral("|1") : QStringLiteral("|0"));
+        texts << r.text + (r.ticked ? u"|1"_s : u"|0"_s);
     return texts;
 }
 
@@ -84,15 +86,15 @@ TEST(SetupPage, TheSourcesLoadStoreAndRunTheirCommandsOnTheirOwnPage)
     pages.attach(base);
 
     SetupState in;
-    in.sources = { { QStringLiteral("/srv/a"), true, false, QStringLiteral("first"), true },
-        { QStringLiteral("/srv/b"), false, true, QString(), false } };
+    in.sources
+        = { { u"/srv/a"_s, true, false, u"first"_s, true }, { u"/srv/b"_s, false, true, QString(), false } };
     base.load(in);
     ASSERT_EQ(page.lvwSource->ListCount(), 2);
     SetupState out;
     base.store(out);
     ASSERT_EQ(out.sources.size(), 2);
-    EXPECT_EQ(out.sources[0].path, QStringLiteral("/srv/a"));
-    EXPECT_EQ(out.sources[0].description, QStringLiteral("first"));
+    EXPECT_EQ(out.sources[0].path, u"/srv/a"_s);
+    EXPECT_EQ(out.sources[0].description, u"first"_s);
     EXPECT_TRUE(out.sources[0].protection);
     EXPECT_TRUE(out.sources[1].subfolders);
     EXPECT_FALSE(out.sources[1].ticked);
@@ -118,13 +120,12 @@ TEST(SetupPage, TheSourcesLoadStoreAndRunTheirCommandsOnTheirOwnPage)
     // Without a bar button the grid lines follow the list and are written down.
     test::TempTree t;
     const QString saved = g_IniFile;
-    g_IniFile = t.path() + QStringLiteral("/config.ini");
+    g_IniFile = t.path() + u"/config.ini"_s;
     const bool before = page.lvwSource->GridLines();
     EXPECT_TRUE(RunCommand(base, MainCommand::SourceGridLines));
     EXPECT_EQ(page.lvwSource->GridLines(), !before);
-    EXPECT_EQ(ProfileGetItemWide(
-                  QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QString(), g_IniFile),
-        before ? QStringLiteral("0") : QStringLiteral("1"));
+    EXPECT_EQ(ProfileGetItemWide(u"Allgemein"_s, u"SourceGridLines"_s, QString(), g_IniFile),
+        before ? u"0"_s : u"1"_s);
     EXPECT_EQ(pages.shows, (QList<qint32> { 0, 0 }));
     g_IniFile = saved;
 }
@@ -136,18 +137,17 @@ TEST(SetupPage, TheFiltersLoadAndStoreBothListsAndAddTheirCommands)
     SetupPage &base = page;
 
     SetupState in;
-    in.fileFilters = { { QStringLiteral("*.tmp"), true }, { QStringLiteral("[bad"), true } };
-    in.folderFilters = { { QStringLiteral("*/cache"), false } };
+    in.fileFilters = { { u"*.tmp"_s, true }, { u"[bad"_s, true } };
+    in.folderFilters = { { u"*/cache"_s, false } };
     base.load(in);
     // A malformed pattern loads unticked.
-    EXPECT_EQ(
-        Texts(page.FileFilterRows()), (QStringList { QStringLiteral("*.tmp|1"), QStringLiteral("[bad|0") }));
+    EXPECT_EQ(Texts(page.FileFilterRows()), (QStringList { u"*.tmp|1"_s, u"[bad|0"_s }));
     EXPECT_EQ(page.lvwFiF->ListCount(), 2);
     SetupState out;
     base.store(out);
     EXPECT_EQ(out.fileFilters.size(), 2);
     ASSERT_EQ(out.folderFilters.size(), 1);
-    EXPECT_EQ(out.folderFilters[0].text, QStringLiteral("*/cache"));
+    EXPECT_EQ(out.folderFilters[0].text, u"*/cache"_s);
 
     EXPECT_EQ(Ids(base), Range(201, 208) + Range(301, 308));
 }
@@ -166,7 +166,7 @@ TEST(SetupPage, TheWildcardCommandsOfEitherMenuWorkOnTheFilterListInView)
         { MainCommand::FolderFilterUnescapeWildcards, 4, false, true },
         { MainCommand::FileFilterUnescapeWildcards, 0, false, false },
     };
-    const QString file = QStringLiteral("*.tmp"), folder = QStringLiteral("*/cache");
+    const QString file = u"*.tmp"_s, folder = u"*/cache"_s;
     for (const auto &c : cases) {
         QWidget files, folders;
         FiltersPage page(&files, &folders, {});
@@ -201,8 +201,8 @@ TEST(SetupPage, TheTickListsOfTheMethodAndArchivesComeBackUnderTheirEntryNames)
         bool byText;
         QString entry; // as the state names it
     } cases[] = {
-        { &method, method.lbSimilarImageExtensions, true, QStringLiteral("webp") },
-        { &archives, archives.lbArchive, false, QStringLiteral("2") }, // rar, by its code
+        { &method, method.lbSimilarImageExtensions, true, u"webp"_s },
+        { &archives, archives.lbArchive, false, u"2"_s }, // rar, by its code
     };
     for (const auto &c : cases) {
         qint32 index = -1;
@@ -212,14 +212,12 @@ TEST(SetupPage, TheTickListsOfTheMethodAndArchivesComeBackUnderTheirEntryNames)
         ASSERT_GE(index, 0) << c.entry.toStdString();
         const bool was = c.list->Selected(index);
         SetupState in;
-        in.SetValue(SetupState::EntryName(c.list->objectName(), c.entry),
-            was ? QStringLiteral("0") : QStringLiteral("1"));
+        in.SetValue(SetupState::EntryName(c.list->objectName(), c.entry), was ? u"0"_s : u"1"_s);
         c.page->load(in);
         EXPECT_EQ(c.list->Selected(index), !was) << c.entry.toStdString();
         SetupState out;
         c.page->store(out);
-        EXPECT_EQ(out.Value(SetupState::EntryName(c.list->objectName(), c.entry)),
-            was ? QStringLiteral("0") : QStringLiteral("1"));
+        EXPECT_EQ(out.Value(SetupState::EntryName(c.list->objectName(), c.entry)), was ? u"0"_s : u"1"_s);
         EXPECT_EQ(out.Entries(c.list->objectName()).size(), c.list->ListCount());
     }
 
@@ -241,9 +239,7 @@ TEST(SetupPage, TheGeneralPageStoresBothColoursOfItsOwnColourBoxes)
     page.txtColorMode[6]->setForeColor(0x445566);
     SetupState out;
     static_cast<const SetupPage &>(page).store(out);
-    EXPECT_EQ(out.Value(SetupState::EntryName(QStringLiteral("txtColorMode(6)"), QStringLiteral("0"))),
-        QString::number(0x112233));
-    EXPECT_EQ(out.Value(SetupState::EntryName(QStringLiteral("txtColorMode(6)"), QStringLiteral("1"))),
-        QString::number(0x445566));
+    EXPECT_EQ(out.Value(SetupState::EntryName(u"txtColorMode(6)"_s, u"0"_s)), QString::number(0x112233));
+    EXPECT_EQ(out.Value(SetupState::EntryName(u"txtColorMode(6)"_s, u"1"_s)), QString::number(0x445566));
     EXPECT_TRUE(Ids(page).isEmpty());
 }

@@ -21,14 +21,16 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 std::array<QWidget *, kSetupPageCount> SetupPages::BuildContainer()
 {
-    setObjectName(QStringLiteral("SetupPages"));
+    setObjectName(u"SetupPages"_s);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    scMain = Named(new QScrollArea(this), QStringLiteral("scMain"));
+    scMain = Named(new QScrollArea(this), u"scMain"_s);
     scMain->setWidgetResizable(true);
     outer->addWidget(scMain);
     auto *stack = new QStackedWidget;
@@ -129,8 +131,8 @@ void SetupPages::addCommands(MainCommandTable &table)
 {
     for (SetupPage *page : m_pages)
         page->addCommands(table);
-    table.add(MainCommand::FolderAddFilter, QStringLiteral("SetupPages"),
-        [this](CommandBarControl *) { Folder_Add_Filter(); });
+    table.add(
+        MainCommand::FolderAddFilter, u"SetupPages"_s, [this](CommandBarControl *) { Folder_Add_Filter(); });
 }
 
 void SetupPages::Folder_Add_Filter()
@@ -238,7 +240,7 @@ void SetupPages::SetUpPageContainer()
     for (QWidget *page : picOptionen) {
         const QSize size = page->sizeHint().expandedTo(page->minimumSizeHint());
         // The designed size in twips, width first, as the resize handling reads it.
-        page->setProperty("Tag", QStringLiteral("%1|%2").arg(size.width() * 15).arg(size.height() * 15));
+        page->setProperty("Tag", u"%1|%2"_s.arg(size.width() * 15).arg(size.height() * 15));
         page->setAutoFillBackground(true);
         QPalette pal = page->palette();
         pal.setColor(QPalette::Window, back);
@@ -268,7 +270,7 @@ StartVerdict SetupPages::StartSearchForDups(bool showBox)
     for (qint32 i = 0; i < 7; ++i)
         in.criteria[i] = m.chkSuchKriterien[i]->Value();
     in.contentCompare = m.cboContentCompare->ListIndex();
-    in.pictureAlgo = m_controls.ItemData(QStringLiteral("cboSimiliarImagesAlgo"));
+    in.pictureAlgo = m_controls.ItemData(u"cboSimiliarImagesAlgo"_s);
     const auto &modes = m_sourcesPage->optSourceFolderCompareMethod;
     for (qint32 i = 0; i < 4; ++i)
         if (modes[i]->Value())

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 // Runs at scale 1 and, in the second program, at QT_SCALE_FACTOR=2.
@@ -20,7 +22,7 @@ TEST(SetupPagesGrabs, EveryPageFits)
     for (qint32 page : { 0, 1, 2, 3, 4, 5, 7, 10, 11 }) {
         p.ShowProperty(page);
         QApplication::processEvents();
-        test::saveGrab(&p, QStringLiteral("setup-page%1-%2").arg(page).arg(int(dpi)));
+        test::saveGrab(&p, u"setup-page%1-%2"_s.arg(page).arg(int(dpi)));
         EXPECT_CAPTIONS_FIT(p.picOptionen[page]);
     }
 }

@@ -38,6 +38,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -158,7 +160,7 @@ TEST(SetupPagesLists, SourceHeaderClicksSetEveryRowOppositeToTheFirst)
         EXPECT_TRUE(t.p.sources().lvwSource->ListItemAt(i)->Checked());
     }
     t.p.sources().lvwSource_ColumnClick(5);
-    EXPECT_EQ(t.p.sources().lvwSource->ListItemAt(3)->SubItemTag(4), QStringLiteral("1"));
+    EXPECT_EQ(t.p.sources().lvwSource->ListItemAt(3)->SubItemTag(4), u"1"_s);
     // An empty list changes nothing.
     SetupPages empty;
     empty.sources().lvwSource_ColumnClick(1);
@@ -256,23 +258,23 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
 {
     Page t;
     // A description can be changed, not cleared.
-    t.picker.answers = { QStringLiteral("Fotos") };
+    t.picker.answers = { u"Fotos"_s };
     t.p.sources().lvwSource_DblClick(t.Cell(1, 6));
-    EXPECT_EQ(t.p.sources().Sources().Row(1).description, QStringLiteral("Fotos"));
+    EXPECT_EQ(t.p.sources().Sources().Row(1).description, u"Fotos"_s);
     t.picker.answers = { QString() };
     t.p.sources().lvwSource_DblClick(t.Cell(1, 6));
-    EXPECT_EQ(t.p.sources().Sources().Row(1).description, QStringLiteral("Fotos"));
+    EXPECT_EQ(t.p.sources().Sources().Row(1).description, u"Fotos"_s);
     t.p.sources().lvwSource_DblClick(t.Cell(1, 1)); // not the description: no question
     EXPECT_TRUE(t.picker.answers.isEmpty());
 
     // Tips: the protection column, then the empty area, then an open menu.
     t.p.sources().lvwSource_MouseMove(t.Cell(1, 5));
-    EXPECT_TRUE(t.p.menus().TipText().startsWith(QStringLiteral("Der Dateischutz ist DEAKTIVIERT:")));
+    EXPECT_TRUE(t.p.menus().TipText().startsWith(u"Der Dateischutz ist DEAKTIVIERT:"_s));
     EXPECT_EQ(t.p.menus().TipItemIndex(), 1);
     t.p.sources().lvwSource_MouseMove(t.Cell(1, 1)); // the spare text is empty: no tip
     EXPECT_TRUE(t.p.menus().TipText().isEmpty());
     t.p.sources().lvwSource_MouseMove(QPoint(5, t.p.sources().lvwSource->viewport()->height() - 3));
-    EXPECT_TRUE(t.p.menus().TipText().startsWith(QStringLiteral("Klicken Sie hier die rechte Maustaste")));
+    EXPECT_TRUE(t.p.menus().TipText().startsWith(u"Klicken Sie hier die rechte Maustaste"_s));
     EXPECT_EQ(t.p.menus().TipItemIndex(), -1);
     t.hooks.menuOpen = true;
     t.p.sources().lvwSource_MouseMove(t.Cell(2, 2));
@@ -284,10 +286,9 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     // Drops: a folder and a file on the source list; the file is passed over.
     test::TempTree tree;
     tree.createFile("f.txt", "x");
-    QDir(tree.path()).mkdir(QStringLiteral("new"));
+    QDir(tree.path()).mkdir(u"new"_s);
     t.p.sources().lvwSource->ListItemAt(1)->setSelected(true);
-    t.p.sources().lvwSource_OLEDragDrop(
-        { tree.path() + QStringLiteral("/new"), tree.path() + QStringLiteral("/f.txt") });
+    t.p.sources().lvwSource_OLEDragDrop({ tree.path() + u"/new"_s, tree.path() + u"/f.txt"_s });
     EXPECT_EQ(t.p.sources().Sources().Count(), 4);
     qint32 selected = 0;
     for (const SourceListRow &r : t.p.sources().Sources().Rows()) {
@@ -298,8 +299,8 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     }
     EXPECT_EQ(selected, 1);
     // A file on the file list becomes a ticked filter, once; bracketed while wildcards are on.
-    t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
-    t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + QStringLiteral("/f.txt") });
+    t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + u"/f.txt"_s });
+    t.p.filters().lvwFilter_OLEDragDrop(false, { tree.path() + u"/f.txt"_s });
     ASSERT_EQ(t.p.filters().FileFilterRows().Count(), 1);
     EXPECT_TRUE(t.p.filters().FileFilterRows().Row(1).ticked);
 
@@ -308,7 +309,7 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     const QByteArray odd = tree.path().toUtf8() + "/caf\xE9";
     ASSERT_EQ(::mkdir(odd.constData(), 0755), 0);
     QMimeData drop;
-    drop.setData(QStringLiteral("text/uri-list"), "file://" + tree.path().toUtf8() + "/caf%E9\r\n");
+    drop.setData(u"text/uri-list"_s, "file://" + tree.path().toUtf8() + "/caf%E9\r\n");
     emit t.p.sources().lvwSource->OLEDragDrop(&drop, QPoint(2, 2));
     const QString expected = FileNameFromBytes(odd);
     bool found = false;
@@ -323,8 +324,7 @@ TEST(SetupPagesLists, DescriptionTipsAndDrops)
     const QByteArray oddFile = tree.path().toUtf8() + "/na\xEFve.txt";
     ASSERT_TRUE(QFile(FileNameFromBytes(oddFile)).open(QIODevice::WriteOnly));
     QMimeData fileDrop;
-    fileDrop.setData(
-        QStringLiteral("text/uri-list"), "file://localhost" + tree.path().toUtf8() + "/na%EFve.txt\r\n");
+    fileDrop.setData(u"text/uri-list"_s, "file://localhost" + tree.path().toUtf8() + "/na%EFve.txt\r\n");
     emit t.p.filters().lvwFiF->OLEDragDrop(&fileDrop, QPoint(2, 2));
     ASSERT_EQ(t.p.filters().FileFilterRows().Count(), 2);
     EXPECT_TRUE(FileNameToBytes(t.p.filters().FileFilterRows().Row(2).text).contains(oddFile))
@@ -337,7 +337,7 @@ TEST(SetupPagesLists, TheFilePickerIsTheCommonOpenDialog)
 {
     test::TempTree tree;
     tree.createFile("sound/4.mp3", "ID3");
-    const QString start = tree.path() + QStringLiteral("/sound");
+    const QString start = tree.path() + u"/sound"_s;
     SetupFolderPicker picker;
     QStringList filters;
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
@@ -346,12 +346,11 @@ TEST(SetupPagesLists, TheFilePickerIsTheCommonOpenDialog)
         filters = d->nameFilters();
         mode = d->fileMode();
         folder = d->directory().absolutePath();
-        test::chooseFile(d, start + QStringLiteral("/4.mp3"));
+        test::chooseFile(d, start + u"/4.mp3"_s);
         QMetaObject::invokeMethod(d, "accept");
     });
-    EXPECT_EQ(picker.BrowseFile(nullptr, start, QStringLiteral("MP3 (*.mp3;*.wav)|*.mp3;*.wav")),
-        start + QStringLiteral("/4.mp3"));
-    EXPECT_EQ(filters, QStringList { QStringLiteral("MP3 [*.mp3;*.wav] (*.mp3 *.wav)") });
+    EXPECT_EQ(picker.BrowseFile(nullptr, start, u"MP3 (*.mp3;*.wav)|*.mp3;*.wav"_s), start + u"/4.mp3"_s);
+    EXPECT_EQ(filters, QStringList { u"MP3 [*.mp3;*.wav] (*.mp3 *.wav)"_s });
     EXPECT_EQ(mode, QFileDialog::ExistingFile);
     EXPECT_EQ(folder, start);
     test::answerWhenOpen<QFileDialog>([](QFileDialog *d) { QMetaObject::invokeMethod(d, "reject"); });
@@ -368,12 +367,12 @@ TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
     }
     // The first header click sorts descending, the second ascending; a later row goes to the end.
     t.p.filters().lvwFilter_ColumnClick(false);
-    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(1)->Text(), QStringLiteral("c"));
+    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(1)->Text(), u"c"_s);
     t.p.filters().lvwFilter_ColumnClick(false);
-    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(1)->Text(), QStringLiteral("a"));
-    QString late = QStringLiteral("[x");
+    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(1)->Text(), u"a"_s);
+    QString late = u"[x"_s;
     t.p.filters().Filter_Add_File_to_List(late, false);
-    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(4)->Text(), QStringLiteral("[x"));
+    EXPECT_EQ(t.p.filters().lvwFiF->ListItemAt(4)->Text(), u"[x"_s);
     // Ticking a malformed pattern: message, row unticked; treated as text it stays.
     t.p.filters().lvwFiF->ListItemAt(4)->setChecked(true);
     EXPECT_EQ(script.count(), 1);
@@ -396,14 +395,14 @@ TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
     EXPECT_EQ(t.hooks.menus, (QList<qint32> { 900, 1000, 1000 }));
 
     // Bracketing picks the list by the page shown.
-    QString star = QStringLiteral("*.jp?");
+    QString star = u"*.jp?"_s;
     t.p.filters().Filter_Add_Folder_to_List(star, true);
     EXPECT_TRUE(RunCommand(t.p, 305));
-    EXPECT_EQ(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text,
-        QStringLiteral("[*].jp[?]"));
+    EXPECT_EQ(
+        t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text, u"[*].jp[?]"_s);
     EXPECT_TRUE(RunCommand(t.p, 306));
-    EXPECT_EQ(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text,
-        QStringLiteral("*.jp?"));
+    EXPECT_EQ(
+        t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text, u"*.jp?"_s);
     // 203 shows the file page and empties the list without a question.
     EXPECT_TRUE(RunCommand(t.p, 203));
     EXPECT_EQ(t.p.OptionsNr(), 3);
@@ -412,14 +411,14 @@ TEST(SetupPagesLists, FilterListSortTickCheckMenusAndCommands)
 
     // Command 405: the picker starts in the selected source folder, on page 4.
     t.p.sources().lvwSource->ListItemAt(2)->setSelected(true);
-    t.picker.picked = { t.dir.path() + QStringLiteral("/x[1]") };
+    t.picker.picked = { t.dir.path() + u"/x[1]"_s };
     EXPECT_TRUE(RunCommand(t.p, 405));
     EXPECT_EQ(t.p.OptionsNr(), 4);
     ASSERT_FALSE(t.picker.requests.isEmpty());
     EXPECT_EQ(t.picker.requests.last().startFolder, t.p.sources().Sources().Row(2).path);
     EXPECT_TRUE(t.picker.requests.last().createFoldersAllowed);
     EXPECT_EQ(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).text,
-        t.dir.path() + QStringLiteral("/x[[]1]"));
+        t.dir.path() + u"/x[[]1]"_s);
 }
 
 TEST(SetupPagesLists, SourceCommands)
@@ -431,41 +430,38 @@ TEST(SetupPagesLists, SourceCommands)
     t.picker.answers = { t.p.sources().Sources().Row(2).path + QLatin1Char('/') };
     t.p.sources().Folder_Replace(false);
     EXPECT_EQ(script.count(), 1);
-    EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("schon vorhanden")));
+    EXPECT_TRUE(script.requests().last().Prompt.contains(u"schon vorhanden"_s));
     // Remove all: No keeps everything, Yes keeps only the drive rows.
     QString d;
-    t.p.sources().Folder_Add_to_List(QStringLiteral("/"), d, false, true, false, false, false);
+    t.p.sources().Folder_Add_to_List(u"/"_s, d, false, true, false, false, false);
     t.p.sources().Folder_Remove_All();
     EXPECT_EQ(t.p.sources().Sources().Count(), 4);
     t.p.sources().Folder_Remove_All();
     ASSERT_EQ(t.p.sources().Sources().Count(), 1);
-    EXPECT_EQ(t.p.sources().Sources().Row(1).path, QStringLiteral("/"));
+    EXPECT_EQ(t.p.sources().Sources().Row(1).path, u"/"_s);
     // Typed: one new row, ticked and the only one selected.
-    t.picker.answers = { t.dir.path() + QStringLiteral("/a") };
+    t.picker.answers = { t.dir.path() + u"/a"_s };
     EXPECT_TRUE(RunCommand(t.p, 51));
     ASSERT_EQ(t.p.sources().Sources().Count(), 2);
     EXPECT_TRUE(t.p.sources().Sources().Row(2).ticked && t.p.sources().Sources().Row(2).selected);
     // Replace by the folder dialog: it starts on the current row's path.
     t.p.sources().lvwSource->setCurrentItem(t.p.sources().lvwSource->ListItemAt(2));
-    t.picker.answers = { t.dir.path() + QStringLiteral("/b") };
+    t.picker.answers = { t.dir.path() + u"/b"_s };
     EXPECT_TRUE(RunCommand(t.p, 402));
-    EXPECT_EQ(t.picker.starts.last(), t.dir.path() + QStringLiteral("/a"));
-    EXPECT_GT(t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/b")), 0);
-    EXPECT_EQ(t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/a")), 0);
+    EXPECT_EQ(t.picker.starts.last(), t.dir.path() + u"/a"_s);
+    EXPECT_GT(t.p.sources().Sources().Find(t.dir.path() + u"/b"_s), 0);
+    EXPECT_EQ(t.p.sources().Sources().Find(t.dir.path() + u"/a"_s), 0);
     // Grid lines: read from [Allgemein] SourceGridLines, toggled and written back.
     QTemporaryDir ini;
-    const QString file = ini.path() + QStringLiteral("/config4.ini");
-    ProfileWriteItemWide(
-        QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QStringLiteral("1"), file);
+    const QString file = ini.path() + u"/config4.ini"_s;
+    ProfileWriteItemWide(u"Allgemein"_s, u"SourceGridLines"_s, u"1"_s, file);
     t.p.sources().Init_Grid_Folders(file);
     EXPECT_TRUE(t.p.sources().lvwSource->GridLines());
     t.p.sources().ToggleSourceGridLines(file);
     EXPECT_FALSE(t.p.sources().lvwSource->GridLines());
-    EXPECT_EQ(
-        ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"), QString(), file),
-        QStringLiteral("0"));
+    EXPECT_EQ(ProfileGetItemWide(u"Allgemein"_s, u"SourceGridLines"_s, QString(), file), u"0"_s);
     // The picker with check boxes, no Ctrl hint; a listed folder is not added twice.
-    t.picker.picked = { t.dir.path() + QStringLiteral("/b"), t.dir.path() + QStringLiteral("/c") };
+    t.picker.picked = { t.dir.path() + u"/b"_s, t.dir.path() + u"/c"_s };
     EXPECT_TRUE(RunCommand(t.p, 50));
     EXPECT_EQ(t.p.sources().Sources().Count(), 3);
     EXPECT_TRUE(t.picker.requests.last().checkboxes);
@@ -491,11 +487,11 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
     EXPECT_TRUE(t.p.archives().cboZipSizeUnit->isEnabledTo(&t.p));
     // The temporary folder: the picker starts in the expanded folder.
     qputenv("VELMOR_TEST_TEMP", QFile::encodeName(t.dir.path()));
-    t.p.general().txtTempFolder->setText(QStringLiteral("%VELMOR_TEST_TEMP%/sub"));
-    t.picker.picked = { t.dir.path() + QStringLiteral("/a") };
+    t.p.general().txtTempFolder->setText(u"%VELMOR_TEST_TEMP%/sub"_s);
+    t.picker.picked = { t.dir.path() + u"/a"_s };
     t.p.general().cmdSelectArchiveTempPath_Click();
-    EXPECT_EQ(t.picker.requests.last().startFolder, t.dir.path() + QStringLiteral("/sub"));
-    EXPECT_EQ(t.p.general().txtTempFolder->Text(), t.dir.path() + QStringLiteral("/a"));
+    EXPECT_EQ(t.picker.requests.last().startFolder, t.dir.path() + u"/sub"_s);
+    EXPECT_EQ(t.p.general().txtTempFolder->Text(), t.dir.path() + u"/a"_s);
     qunsetenv("VELMOR_TEST_TEMP");
     // The theme and font-size choices reach the main window.
     t.p.general().cboTheme->setListIndex(4);
@@ -507,12 +503,12 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
     EXPECT_EQ(t.p.method().SearchCriteriaStates(), (QList<qint32> { 0, 0, 1, 0, 0, 0, 0 }));
     {
         QWidget main;
-        main.setObjectName(QStringLiteral("frmMain"));
+        main.setObjectName(u"frmMain"_s);
         RegisterLoadedForm(&main);
         ErrorReportRequest request;
-        request.procedure = QStringLiteral("Proc");
-        request.module = QStringLiteral("frmMain");
-        EXPECT_TRUE(BuildFullErrorReport(request).contains(QStringLiteral("\r\nSM:0010000\r\n")));
+        request.procedure = u"Proc"_s;
+        request.module = u"frmMain"_s;
+        EXPECT_TRUE(BuildFullErrorReport(request).contains(u"\r\nSM:0010000\r\n"_s));
         UnregisterLoadedForm(&main);
     }
     // The add button opens the source list's add menu.
@@ -520,10 +516,9 @@ TEST(SetupPagesLists, ArchiveGeneralAndHooks)
         Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(t.p.sources().butSourceAdd, &release);
     EXPECT_EQ(t.hooks.menus.last(), 800);
-    t.p.filters().AddToFilterList(1, QStringLiteral(" a.txt "));
-    t.p.filters().AddToFilterList(0, QStringLiteral("/tmp/x"));
-    EXPECT_EQ(t.p.filters().FileFilterRows().Row(t.p.filters().FileFilterRows().Count()).text,
-        QStringLiteral("a.txt"));
+    t.p.filters().AddToFilterList(1, u" a.txt "_s);
+    t.p.filters().AddToFilterList(0, u"/tmp/x"_s);
+    EXPECT_EQ(t.p.filters().FileFilterRows().Row(t.p.filters().FileFilterRows().Count()).text, u"a.txt"_s);
     EXPECT_TRUE(t.p.filters().FolderFilterRows().Row(t.p.filters().FolderFilterRows().Count()).ticked);
 }
 
@@ -531,38 +526,33 @@ TEST(SetupPagesLists, SpecialFolderCommandsAndTheLastThreeNumberBoxes)
 {
     Page t;
     // Two special-folder entries as the sub-menus hold them.
-    QDir(t.dir.path()).mkdir(QStringLiteral("docs"));
-    QDir(t.dir.path()).mkdir(QStringLiteral("music"));
-    t.p.sources().SetSpecialFolderEntries(
-        { { 100, QStringLiteral("Alle Ordner hinzufügen:"), QString(), false },
-            { 101, QStringLiteral("Dokumente = ") + t.dir.path() + QStringLiteral("/docs"),
-                t.dir.path() + QStringLiteral("/docs"), true },
-            { 102, QStringLiteral("Musik = ") + t.dir.path() + QStringLiteral("/music"),
-                t.dir.path() + QStringLiteral("/music"), false } });
+    QDir(t.dir.path()).mkdir(u"docs"_s);
+    QDir(t.dir.path()).mkdir(u"music"_s);
+    t.p.sources().SetSpecialFolderEntries({ { 100, u"Alle Ordner hinzufügen:"_s, QString(), false },
+        { 101, u"Dokumente = "_s + t.dir.path() + u"/docs"_s, t.dir.path() + u"/docs"_s, true },
+        { 102, u"Musik = "_s + t.dir.path() + u"/music"_s, t.dir.path() + u"/music"_s, false } });
     EXPECT_TRUE(RunCommand(t.p, 102));
-    const qint32 music = t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/music"));
+    const qint32 music = t.p.sources().Sources().Find(t.dir.path() + u"/music"_s);
     ASSERT_GT(music, 0);
     EXPECT_TRUE(t.p.sources().Sources().Row(music).ticked);
     EXPECT_TRUE(t.p.sources().Sources().Row(music).selected);
-    EXPECT_EQ(t.p.sources().Sources().Row(music).description, QStringLiteral("Musik"));
+    EXPECT_EQ(t.p.sources().Sources().Row(music).description, u"Musik"_s);
     // All of them: unticked and unselected, the listed one too.
     EXPECT_TRUE(RunCommand(t.p, 100));
-    const qint32 docs = t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/docs"));
+    const qint32 docs = t.p.sources().Sources().Find(t.dir.path() + u"/docs"_s);
     ASSERT_GT(docs, 0);
     EXPECT_FALSE(t.p.sources().Sources().Row(docs).ticked);
-    EXPECT_FALSE(t.p.sources()
-                     .Sources()
-                     .Row(t.p.sources().Sources().Find(t.dir.path() + QStringLiteral("/music")))
-                     .ticked);
+    EXPECT_FALSE(
+        t.p.sources().Sources().Row(t.p.sources().Sources().Find(t.dir.path() + u"/music"_s)).ticked);
 
     // The search-run and general pages' number boxes are checked like the others.
-    t.p.searchRun().txtMaxDupCount->setText(QStringLiteral("0"));
+    t.p.searchRun().txtMaxDupCount->setText(u"0"_s);
     t.p.searchRun().txtLogStatisticMinutes->setText(QString());
-    t.p.general().txtTageProtokollLöschen->setText(QStringLiteral("0"));
+    t.p.general().txtTageProtokollLöschen->setText(u"0"_s);
     t.p.ValidateAllNumericBoxes();
-    EXPECT_EQ(t.p.searchRun().txtMaxDupCount->Text(), QStringLiteral("999"));
-    EXPECT_EQ(t.p.searchRun().txtLogStatisticMinutes->Text(), QStringLiteral("5"));
-    EXPECT_EQ(t.p.general().txtTageProtokollLöschen->Text(), QStringLiteral("30"));
+    EXPECT_EQ(t.p.searchRun().txtMaxDupCount->Text(), u"999"_s);
+    EXPECT_EQ(t.p.searchRun().txtLogStatisticMinutes->Text(), u"5"_s);
+    EXPECT_EQ(t.p.general().txtTageProtokollLöschen->Text(), u"30"_s);
 }
 
 TEST(SetupPagesLists, SoundChoosePlayAndStop)
@@ -573,7 +563,7 @@ TEST(SetupPagesLists, SoundChoosePlayAndStop)
         {
             files.append(file);
             if (file.endsWith(QLatin1String(".bad"))) {
-                error = QStringLiteral("kein Ton");
+                error = u"kein Ton"_s;
                 number = 263;
                 return false;
             }
@@ -600,20 +590,18 @@ TEST(SetupPagesLists, SoundChoosePlayAndStop)
     p.SetSoundPlayer(&player);
     p.SetFolderPicker(&files);
     ScriptedMsgBox script({ IDOK });
-    const QString good = tree.path() + QStringLiteral("/a/good.wav"),
-                  bad = tree.path() + QStringLiteral("/b/x.bad");
-    p.searchRun().txtSoundFile->setText(QStringLiteral("  ") + good + QStringLiteral(" "));
+    const QString good = tree.path() + u"/a/good.wav"_s, bad = tree.path() + u"/b/x.bad"_s;
+    p.searchRun().txtSoundFile->setText(u"  "_s + good + u" "_s);
     // A refused file: the message, the old text kept, the dialog again in its folder.
     files.answers = { bad, QString() };
     p.searchRun().cmdSoundFile_Click(0);
     EXPECT_EQ(script.count(), 1);
-    EXPECT_EQ(script.requests().first().Prompt, QStringLiteral("kein Ton (263)"));
-    EXPECT_EQ(files.starts,
-        (QStringList { tree.path() + QStringLiteral("/a"), tree.path() + QStringLiteral("/b") }));
+    EXPECT_EQ(script.requests().first().Prompt, u"kein Ton (263)"_s);
+    EXPECT_EQ(files.starts, (QStringList { tree.path() + u"/a"_s, tree.path() + u"/b"_s }));
     EXPECT_EQ(p.searchRun().txtSoundFile->Text(), good);
     p.searchRun().cmdSoundFile_Click(1);
     EXPECT_EQ(player.played, 1);
-    p.searchRun().txtSoundFile->setText(tree.path() + QStringLiteral("/missing.wav"));
+    p.searchRun().txtSoundFile->setText(tree.path() + u"/missing.wav"_s);
     p.searchRun().cmdSoundFile_Click(1); // a missing file: nothing, no message
     EXPECT_EQ(player.played, 1);
     EXPECT_EQ(script.count(), 1);
@@ -639,11 +627,11 @@ TEST(SetupPagesLists, SoundWithTheMediaPlayer)
     const auto restore = qScopeGuard([&before] { SetSoundPlaybackFactory(before); });
     SetupPages p;
     ScriptedMsgBox script({ IDOK });
-    p.searchRun().txtSoundFile->setText(tree.path() + QStringLiteral("/ok.wav"));
+    p.searchRun().txtSoundFile->setText(tree.path() + u"/ok.wav"_s);
     p.searchRun().cmdSoundFile_Click(1);
     p.searchRun().cmdSoundFile_Click(2);
     EXPECT_EQ(script.count(), 0);
-    p.searchRun().txtSoundFile->setText(tree.path() + QStringLiteral("/broken.wav"));
+    p.searchRun().txtSoundFile->setText(tree.path() + u"/broken.wav"_s);
     p.searchRun().cmdSoundFile_Click(1);
     EXPECT_EQ(script.count(), 1);
 }

@@ -24,7 +24,7 @@ namespace {
 
 QString Flag(bool on)
 {
-    return on ? QStringLiteral("1") : QStringLiteral("0");
+    return on ? u"1"_s : u"0"_s;
 }
 
 bool EmptyBecomesZero(const QString &key)
@@ -142,7 +142,7 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
                 return;
             }
         if (m_controls.ControlOfType<OptionButtonW>(Indexed(k.control, 0)))
-            state.SetValue(name, QStringLiteral("0"));
+            state.SetValue(name, u"0"_s);
         return;
     }
     QWidget *w = m_controls.Control(QString::fromUtf8(k.control));
@@ -182,7 +182,7 @@ void SetupPages::StoreKey(SetupState &state, const SettingsKey &k, bool zeroEmpt
         QString text;
         if (auto *t = qobject_cast<TextBoxW *>(w)) {
             if (zeroEmptyNumbers && EmptyBecomesZero(QString::fromUtf8(k.key)) && t->Text().isEmpty())
-                t->setText(QStringLiteral("0"));
+                t->setText(u"0"_s);
             text = t->Text();
         } else if (auto *c = qobject_cast<ComboBoxW *>(w)) {
             text = c->Text();

@@ -34,6 +34,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -60,16 +62,14 @@ TEST(SetupPages, InitControlsSnapshot)
 {
     SetupPages p;
     p.Init_Controls();
-    EXPECT_EQ(p.method().cboCompareMethod->Text(),
-        QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
+    EXPECT_EQ(p.method().cboCompareMethod->Text(), u"Finde Dateiduplikate anhand von Dateieigenschaften"_s);
     EXPECT_EQ(p.method().cboCompareMethod->ListCount(), 6);
-    EXPECT_EQ(p.method().cboContentCompare->Text(), QStringLiteral("SHA-1 (160-Bit)"));
-    EXPECT_EQ(p.method().cboFileNameCompareMethod->Text(),
-        QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
-    EXPECT_EQ(p.method().cboPartialFilenameCompareMethod->Text(), QStringLiteral("SmartMatch"));
-    EXPECT_EQ(p.method().cboSimilarAudioAlgo->Text(), QStringLiteral("4"));
+    EXPECT_EQ(p.method().cboContentCompare->Text(), u"SHA-1 (160-Bit)"_s);
+    EXPECT_EQ(p.method().cboFileNameCompareMethod->Text(), u"Vergleiche alle Zeichen eines Dateinamen"_s);
+    EXPECT_EQ(p.method().cboPartialFilenameCompareMethod->Text(), u"SmartMatch"_s);
+    EXPECT_EQ(p.method().cboSimilarAudioAlgo->Text(), u"4"_s);
     EXPECT_EQ(p.method().lbAudioFileProps->ListCount(), 2);
-    EXPECT_EQ(p.findChild<QWidget *>(QStringLiteral("chkSuchKriterien(3)")), p.method().chkSuchKriterien[3]);
+    EXPECT_EQ(p.findChild<QWidget *>(u"chkSuchKriterien(3)"_s), p.method().chkSuchKriterien[3]);
     // Method 0 with nothing ticked: criteria shown, content and names off.
     EXPECT_FALSE(p.method().fraProp[0]->isHidden());
     EXPECT_TRUE(p.method().fraProp[4]->isHidden());
@@ -88,15 +88,15 @@ TEST(SetupPages, InitControlsSnapshot)
     EXPECT_TRUE(v.criteria[3]);
     EXPECT_EQ(v.contentCompare, 0);
     EXPECT_EQ(v.compareBuffer[1], 32768);
-    EXPECT_EQ(OptionText(SimilarAudioAlgoList(), v.audioAlgorithm), QStringLiteral("4"));
+    EXPECT_EQ(OptionText(SimilarAudioAlgoList(), v.audioAlgorithm), u"4"_s);
 }
 
 TEST(SetupPages, PictureAlgorithmRulesFollowTheChosenEntrysCode)
 {
     SetupPages p;
     p.Init_Controls();
-    auto *algo = p.findChild<ComboBoxW *>(QStringLiteral("cboSimiliarImagesAlgo"));
-    auto *percent = p.findChild<TextBoxW *>(QStringLiteral("txtSimilarPicsMatchPercent"));
+    auto *algo = p.findChild<ComboBoxW *>(u"cboSimiliarImagesAlgo"_s);
+    auto *percent = p.findChild<TextBoxW *>(u"txtSimilarPicsMatchPercent"_s);
     ASSERT_TRUE(algo && percent);
     // The exact pixel checksums (codes 4 to 8) fix the match at 100 percent.
     for (qint32 i = 0; i < algo->ListCount(); ++i) {
@@ -113,13 +113,13 @@ TEST(SetupPages, StartChecksAndNumericBoxes)
     Host host;
     p.SetHost(&host);
     p.Init_Controls();
-    p.method().txtCompareBuffer[0]->setText(QStringLiteral("0"));
-    p.method().txtSimilarAudioSeconds->setText(QStringLiteral("3"));
+    p.method().txtCompareBuffer[0]->setText(u"0"_s);
+    p.method().txtSimilarAudioSeconds->setText(u"3"_s);
     StartVerdict v = p.StartSearchForDups();
     EXPECT_EQ(v.textId, 3626);
     EXPECT_EQ(p.OptionsNr(), 7);
-    EXPECT_EQ(p.method().txtCompareBuffer[0]->Text(), QStringLiteral("16384"));
-    EXPECT_EQ(p.method().txtSimilarAudioSeconds->Text(), QStringLiteral("15"));
+    EXPECT_EQ(p.method().txtCompareBuffer[0]->Text(), u"16384"_s);
+    EXPECT_EQ(p.method().txtSimilarAudioSeconds->Text(), u"15"_s);
 
     test::TempTree t;
     t.createDir("a");
@@ -129,8 +129,8 @@ TEST(SetupPages, StartChecksAndNumericBoxes)
     EXPECT_EQ(v.textId, 3627);
     EXPECT_EQ(p.OptionsNr(), 0);
     QString d;
-    p.sources().Folder_Add_to_List(t.path() + QStringLiteral("/a"), d, true, true, false, false, false);
-    p.sources().Folder_Add_to_List(t.path() + QStringLiteral("/b"), d, true, true, false, false, false);
+    p.sources().Folder_Add_to_List(t.path() + u"/a"_s, d, true, true, false, false, false);
+    p.sources().Folder_Add_to_List(t.path() + u"/b"_s, d, true, true, false, false, false);
     EXPECT_EQ(p.sources().lvwSource->ListCount(), 2);
     v = p.StartSearchForDups();
     EXPECT_TRUE(v.ok());
@@ -151,16 +151,16 @@ TEST(SetupPages, FilterRules)
     EXPECT_FALSE(p.filters().chkOptFilterOrdnerUnterordnerNichtFiltern->isEnabledTo(&p));
     EXPECT_EQ(p.filters().chkOptFilterOrdnerUnterordnerNichtFiltern->Value(), 0);
 
-    p.filters().Filter_Add_Path(QStringLiteral("/m/a[1]"), true);
-    EXPECT_EQ(p.filters().FolderFilterRows().Row(1).text, QStringLiteral("/m/a[[]1]"));
+    p.filters().Filter_Add_Path(u"/m/a[1]"_s, true);
+    EXPECT_EQ(p.filters().FolderFilterRows().Row(1).text, u"/m/a[[]1]"_s);
     p.filters().chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
-    QString bad = QStringLiteral("[abc");
+    QString bad = u"[abc"_s;
     p.filters().Filter_Add_File_to_List(bad, true);
     p.filters().chkOptFilterPlatzhalterVerwenden[1]->setValue(0);
     EXPECT_FALSE(p.filters().FileFilterRows().Row(1).ticked);
     EXPECT_FALSE(p.filters().lvwFiF->ListItemAt(1)->Checked());
     ASSERT_EQ(script.count(), 1);
-    EXPECT_TRUE(script.requests()[0].Prompt.contains(QStringLiteral("[abc")));
+    EXPECT_TRUE(script.requests()[0].Prompt.contains(u"[abc"_s));
     p.filters().Add_Standard_Filter_To_Folder_List();
     p.filters().Add_Standard_Filter_To_Folder_List();
     EXPECT_EQ(p.filters().lvwFoF->ListCount(), 1 + StandardFolderFilters().size());
@@ -209,7 +209,7 @@ TEST(SetupPages, DatabasePage)
 {
     QTemporaryDir data;
     const QString previous = DBDataPath();
-    ASSERT_TRUE(QDir().mkpath(data.path() + QStringLiteral("/db")));
+    ASSERT_TRUE(QDir().mkpath(data.path() + u"/db"_s));
     SetDBDataPath(data.path());
     {
         ScriptedMsgBox script({ IDOK, IDOK, IDOK, IDOK });
@@ -220,24 +220,20 @@ TEST(SetupPages, DatabasePage)
         ASSERT_EQ(script.count(), 1);
         EXPECT_TRUE(QFileInfo::exists(DBChecksumFile()));
         ASSERT_EQ(p.database().lvwDBinfo->ListCount(), 4);
-        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/gone/x')").arg(data.path()));
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), u"0"_s);
+        DBChecksum()->execute(u"INSERT INTO files (id, file) VALUES (1, '%1/gone/x')"_s.arg(data.path()));
+        DBChecksum()->execute(u"INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"_s);
         // a first-block digest kept beside the checksum is no checksum of its own
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 102)"));
-        ASSERT_EQ(DBChecksum()->query(QStringLiteral("SELECT count(id) FROM hashc")).int64Value(0), 2);
+        DBChecksum()->execute(u"INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 102)"_s);
+        ASSERT_EQ(DBChecksum()->query(u"SELECT count(id) FROM hashc"_s).int64Value(0), 2);
         p.database().GetDBinfo();
-        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
+        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), u"1"_s);
         p.database().cmdDBclean_Click();
-        EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien mit insgesamt 1")));
-        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("0"));
+        EXPECT_TRUE(script.requests().last().Prompt.contains(u"1 Dateien mit insgesamt 1"_s));
+        EXPECT_EQ(p.database().lvwDBinfo->ListItemAt(3)->SubItem(1), u"0"_s);
         p.database().cmdDBclear_Click(); // asks, then resets
         EXPECT_EQ(script.count(), 4);
-        EXPECT_EQ(script.requests().last().Prompt,
-            QStringLiteral("Die Datenbank wurde erfolgreich zurückgesetzt."));
+        EXPECT_EQ(script.requests().last().Prompt, u"Die Datenbank wurde erfolgreich zurückgesetzt."_s);
     }
     ReleaseDBChecksum();
     SetDBDataPath(previous);
@@ -246,14 +242,12 @@ TEST(SetupPages, DatabasePage)
 TEST(SetupPages, FirstRunMarkers)
 {
     QTemporaryDir dir;
-    const QString config = dir.path() + QStringLiteral("/config4.ini");
+    const QString config = dir.path() + u"/config4.ini"_s;
     SetupPages p;
     p.Init_Controls();
     p.sources().Folder_Add_SpecialDir(config);
     const qint32 rows = p.sources().Sources().Count();
-    EXPECT_EQ(
-        ProfileGetItemWide(QStringLiteral("Start"), QStringLiteral("FirstBib"), QStringLiteral("0"), config),
-        QStringLiteral("1"));
+    EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"FirstBib"_s, u"0"_s, config), u"1"_s);
     p.sources().Sources().Clear();
     p.sources().Folder_Add_SpecialDir(config); // later starts: entries only
     EXPECT_EQ(p.sources().Sources().Count(), 0);
@@ -279,21 +273,20 @@ TEST(SetupPages, GeneralPage)
         QString BrowseFile(QWidget *, const QString &start, const QString &) override
         {
             startSeen = start;
-            return QStringLiteral("/opt/my tools/meld");
+            return u"/opt/my tools/meld"_s;
         }
         QString startSeen;
     } picker;
     SetupPages p;
     p.SetFolderPicker(&picker);
     p.Init_Controls();
-    p.general().txtPrgVergleich->setText(QStringLiteral("\"/usr/bin/kdiff3\" %1 %2"));
+    p.general().txtPrgVergleich->setText(u"\"/usr/bin/kdiff3\" %1 %2"_s);
     p.general().cmdPrgVergleich_Click();
-    EXPECT_EQ(picker.startSeen, QStringLiteral("/usr/bin"));
-    EXPECT_EQ(p.general().txtPrgVergleich->Text(), QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
+    EXPECT_EQ(picker.startSeen, u"/usr/bin"_s);
+    EXPECT_EQ(p.general().txtPrgVergleich->Text(), u"\"/opt/my tools/meld\" %1 %2"_s);
 
-    p.general().cboDate->setText(QStringLiteral("yyyy"));
-    EXPECT_EQ(
-        p.general().lblDate->Caption(), QStringLiteral("= ") + QString::number(QDate::currentDate().year()));
+    p.general().cboDate->setText(u"yyyy"_s);
+    EXPECT_EQ(p.general().lblDate->Caption(), u"= "_s + QString::number(QDate::currentDate().year()));
 
     QTemporaryDir home;
     const QByteArray previous = qgetenv("XDG_DATA_HOME");
@@ -305,7 +298,7 @@ TEST(SetupPages, GeneralPage)
     // The tick writes the whole menu, the menu of searches with it; the untick removes all of it.
     const QString appPath = g_AppPath;
     g_AppPath = home.path();
-    QFile shipped(home.path() + QStringLiteral("/velmor-searchENG.desktop"));
+    QFile shipped(home.path() + u"/velmor-searchENG.desktop"_s);
     ASSERT_TRUE(shipped.open(QIODevice::WriteOnly));
     shipped.write("[Desktop Entry]\nType=Service\n");
     shipped.close();
@@ -338,21 +331,21 @@ TEST(SetupPages, FilterInputAndEdit)
     p.SetFolderPicker(&input);
     p.Init_Controls();
     // A malformed pattern is refused and offered again; cancelling adds nothing.
-    input.answers = { QStringLiteral("[abc"), QString() };
+    input.answers = { u"[abc"_s, QString() };
     p.filters().Filter_Add_by_Input(false);
     EXPECT_EQ(p.filters().FileFilterRows().Count(), 0);
     EXPECT_EQ(script.count(), 1);
-    EXPECT_EQ(input.defaults.last(), QStringLiteral("[abc"));
+    EXPECT_EQ(input.defaults.last(), u"[abc"_s);
     // Treated as text, it is added at once.
     p.filters().chkOptFilterPlatzhalterVerwenden[1]->setValue(1);
-    input.answers = { QStringLiteral(" [abc ") };
+    input.answers = { u" [abc "_s };
     p.filters().Filter_Add_by_Input(false);
     ASSERT_EQ(p.filters().FileFilterRows().Count(), 1);
-    EXPECT_EQ(p.filters().FileFilterRows().Row(1).text, QStringLiteral("[abc"));
+    EXPECT_EQ(p.filters().FileFilterRows().Row(1).text, u"[abc"_s);
     // Editing into other letter case changes the row and keeps the tick.
-    input.answers = { QStringLiteral("[ABC") };
+    input.answers = { u"[ABC"_s };
     p.filters().Filter_Edit(false);
-    EXPECT_EQ(p.filters().lvwFiF->ListItemAt(1)->Text(), QStringLiteral("[ABC"));
+    EXPECT_EQ(p.filters().lvwFiF->ListItemAt(1)->Text(), u"[ABC"_s);
     EXPECT_TRUE(p.filters().FileFilterRows().Row(1).ticked);
     p.filters().Filter_Remove_One(false);
     EXPECT_EQ(p.filters().lvwFiF->ListCount(), 0);
@@ -363,26 +356,26 @@ TEST(SetupPages, PictureAndPageListsAfterInitControls)
     SetupPages p;
     p.Init_Controls();
     // Similar pictures: dHash, 16x16 and 256 bits, whole picture, fast.
-    EXPECT_EQ(p.method().cboSimiliarImagesAlgo->Text(), QStringLiteral("dHash"));
+    EXPECT_EQ(p.method().cboSimiliarImagesAlgo->Text(), u"dHash"_s);
     EXPECT_EQ(p.method().cboSimiliarImagesAlgo->ListCount(), 10);
     EXPECT_EQ(p.method().cboSimiliarImagesAlgo->ItemData(3), 9); // mHash sits fourth
-    EXPECT_EQ(p.method().cboSimilarImagesCompareSize->Text(), QStringLiteral("16x16"));
-    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
+    EXPECT_EQ(p.method().cboSimilarImagesCompareSize->Text(), u"16x16"_s);
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), u"256"_s);
     EXPECT_FALSE(p.method().cboSimilarImagesChecksumBits->isEnabledTo(&p));
-    EXPECT_EQ(p.method().cboSimilarPicturesSource->Text(), QStringLiteral("komplettes Bild"));
-    EXPECT_EQ(p.method().cboSimilarImagesChecksumOption->Text(), QStringLiteral("Schnell"));
+    EXPECT_EQ(p.method().cboSimilarPicturesSource->Text(), u"komplettes Bild"_s);
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumOption->Text(), u"Schnell"_s);
     ASSERT_EQ(p.method().lbSimilarImageExtensions->ListCount(), 42);
     QStringList ticked;
     for (qint32 i = 0; i < 42; ++i)
         if (p.method().lbSimilarImageExtensions->Selected(i))
             ticked << p.method().lbSimilarImageExtensions->List(i);
-    EXPECT_EQ(ticked.join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png"));
-    EXPECT_EQ(p.method().lbFlipRotate->List(0), QStringLiteral("90° nach rechts gedreht "));
+    EXPECT_EQ(ticked.join(QLatin1Char(',')), u"bmp,gif,jpeg,jpg,png"_s);
+    EXPECT_EQ(p.method().lbFlipRotate->List(0), u"90° nach rechts gedreht "_s);
     EXPECT_EQ(p.method().lbSimilarPicProperties->ListCount(), 5);
     // Archive kinds sorted, each with its own code.
     ASSERT_EQ(p.archives().lbArchive->ListCount(), 16);
-    EXPECT_EQ(p.archives().lbArchive->List(0), QStringLiteral("7z"));
-    EXPECT_EQ(p.archives().lbArchive->List(15), QStringLiteral("zip"));
+    EXPECT_EQ(p.archives().lbArchive->List(0), u"7z"_s);
+    EXPECT_EQ(p.archives().lbArchive->List(15), u"zip"_s);
     for (qint32 i = 0; i < 16; ++i)
         if (p.archives().lbArchive->List(i) == QLatin1String("rar")) {
             EXPECT_EQ(p.archives().lbArchive->ItemData(i), 2);
@@ -390,14 +383,14 @@ TEST(SetupPages, PictureAndPageListsAfterInitControls)
     for (ComboBoxW *units :
         { p.filters().cboFilterGrößeTyp[0], p.filters().cboFilterGrößeTyp[1], p.archives().cboZipSizeUnit }) {
         EXPECT_EQ(units->ListCount(), 5);
-        EXPECT_EQ(units->List(4), QStringLiteral("TB"));
+        EXPECT_EQ(units->List(4), u"TB"_s);
     }
-    EXPECT_EQ(p.filters().cboFilterDateType->Text(), QStringLiteral("geändert vor dem"));
-    EXPECT_EQ(p.filters().cboFilterGröße[1]->Text(), QStringLiteral("größer als"));
+    EXPECT_EQ(p.filters().cboFilterDateType->Text(), u"geändert vor dem"_s);
+    EXPECT_EQ(p.filters().cboFilterGröße[1]->Text(), u"größer als"_s);
     EXPECT_EQ(p.general().cboTheme->ListCount(), 22);
     EXPECT_EQ(p.general().cboTheme->ListIndex(), -1);
-    EXPECT_EQ(p.general().cboToolbarFontSize->Text(), QStringLiteral("Schriftgröße: 10"));
-    EXPECT_EQ(p.general().txtColorMode[6]->Text(), QStringLiteral("Velmor_Color-Test+123"));
+    EXPECT_EQ(p.general().cboToolbarFontSize->Text(), u"Schriftgröße: 10"_s);
+    EXPECT_EQ(p.general().txtColorMode[6]->Text(), u"Velmor_Color-Test+123"_s);
     // Without a colour scheme every page is white and carries its size.
     for (QWidget *page : p.picOptionen) {
         EXPECT_EQ(page->palette().color(QPalette::Window), QColor(Qt::white));
@@ -429,7 +422,7 @@ TEST(SetupPages, PictureListsFollowTheAlgorithm)
         const char *algo, *sizes, *size, *bits, *bitsShown, *edge;
         bool bitsEnabled;
     };
-    p.method().txtSimilarPicSourceSize->setText(QStringLiteral("99"));
+    p.method().txtSimilarPicSourceSize->setText(u"99"_s);
     const Case cases[] = {
         { "bHash", "128x128|256x256|512x512", "256x256", "64|256", "256", "99", true },
         { "pHash", "32x32", "32x32", "64", "64", "32", false },
@@ -455,11 +448,11 @@ TEST(SetupPages, PictureListsFollowTheAlgorithm)
     // dHash: the bits and the area follow the compare size.
     choose("dHash");
     p.method().cboSimilarImagesCompareSize->setListIndex(0);
-    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), QStringLiteral("64"));
-    EXPECT_EQ(p.method().txtSimilarPicSourceSize->Text(), QStringLiteral("8"));
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), u"64"_s);
+    EXPECT_EQ(p.method().txtSimilarPicSourceSize->Text(), u"8"_s);
     p.method().cboSimilarImagesCompareSize->setListIndex(1);
-    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), QStringLiteral("256"));
-    EXPECT_EQ(p.method().txtSimilarPicSourceSize->Text(), QStringLiteral("16"));
+    EXPECT_EQ(p.method().cboSimilarImagesChecksumBits->Text(), u"256"_s);
+    EXPECT_EQ(p.method().txtSimilarPicSourceSize->Text(), u"16"_s);
 
     // The pick-list menu's commands.
     EXPECT_TRUE(RunCommand(p, 1202));
@@ -470,7 +463,7 @@ TEST(SetupPages, PictureListsFollowTheAlgorithm)
     for (qint32 i = 0; i < p.method().lbSimilarImageExtensions->ListCount(); ++i)
         if (p.method().lbSimilarImageExtensions->Selected(i))
             ticked << p.method().lbSimilarImageExtensions->List(i);
-    EXPECT_EQ(ticked.join(QLatin1Char(',')), QStringLiteral("bmp,gif,jpeg,jpg,png,tif,webp"));
+    EXPECT_EQ(ticked.join(QLatin1Char(',')), u"bmp,gif,jpeg,jpg,png,tif,webp"_s);
     EXPECT_TRUE(RunCommand(p, 1201));
     EXPECT_EQ(p.method().lbSimilarImageExtensions->SelCount(), 42);
     // Only the right button opens the menu.
@@ -524,7 +517,7 @@ TEST(SetupPages, QuarterTurnsAndThePropertyTicksThatBlockThem)
     EXPECT_TRUE(p.method().lblFlipRotateNote->Caption().contains(p.method().lbSimilarPicProperties->List(3)));
     EXPECT_TRUE(p.method().lblFlipRotateNote->Caption().contains(p.method().lbSimilarPicProperties->List(4)));
     QApplication::processEvents();
-    test::saveGrab(p.method().fraProp[4], QStringLiteral("setup-similar-pictures-note"));
+    test::saveGrab(p.method().fraProp[4], u"setup-similar-pictures-note"_s);
     EXPECT_CAPTIONS_FIT(p.method().fraProp[4]);
     p.method().lbSimilarPicProperties->setSelected(3, false);
     EXPECT_TRUE(p.method().lblFlipRotateNote->isVisibleTo(&p)); // the ratio alone still blocks
@@ -545,24 +538,24 @@ TEST(SetupPages, ControlsFoundByNameFollowAReplacedOrRenamedControl)
 {
     SetupPages p;
     p.IndexControls();
-    const QString name = QStringLiteral("chkPlaySoundAfterSearch");
+    const QString name = u"chkPlaySoundAfterSearch"_s;
     const auto stored = [&p, &name] {
         SetupState state;
         p.StoreState(state);
         return state.Value(name);
     };
     p.searchRun().chkPlaySoundAfterSearch->setValue(1);
-    EXPECT_EQ(stored(), QStringLiteral("1"));
+    EXPECT_EQ(stored(), u"1"_s);
 
     // The indexed box renamed away no longer answers; the box now named so does.
     QWidget *parent = p.searchRun().chkPlaySoundAfterSearch->parentWidget();
     CheckBoxW *first = p.searchRun().chkPlaySoundAfterSearch;
-    first->setObjectName(QStringLiteral("chkRenamed"));
+    first->setObjectName(u"chkRenamed"_s);
     auto *second = new CheckBoxW(parent);
     second->setObjectName(name);
     p.searchRun().chkPlaySoundAfterSearch = second;
     second->setValue(0);
-    EXPECT_EQ(stored(), QStringLiteral("0"));
+    EXPECT_EQ(stored(), u"0"_s);
 
     // An indexed box that goes: the one made in its place answers.
     p.IndexControls();
@@ -571,5 +564,5 @@ TEST(SetupPages, ControlsFoundByNameFollowAReplacedOrRenamedControl)
     third->setObjectName(name);
     p.searchRun().chkPlaySoundAfterSearch = third;
     third->setValue(1);
-    EXPECT_EQ(stored(), QStringLiteral("1"));
+    EXPECT_EQ(stored(), u"1"_s);
 }

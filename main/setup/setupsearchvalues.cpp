@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -53,7 +55,7 @@ private:
 
 QString I(const char *name, qint32 i)
 {
-    return QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i);
+    return u"%1(%2)"_s.arg(QString::fromUtf8(name)).arg(i);
 }
 
 } // namespace
@@ -161,8 +163,8 @@ SearchOptions SearchOptionsOf(const SetupState &state)
     o.showAudioPropertiesExtensions = r.Text(name("txtShowAudioProperties"));
     for (qint32 i = 0; i < 7; ++i) {
         const QString box = I("txtColorMode", i);
-        const QString back = SetupState::EntryName(box, QStringLiteral("0"));
-        const QString fore = SetupState::EntryName(box, QStringLiteral("1"));
+        const QString back = SetupState::EntryName(box, u"0"_s);
+        const QString fore = SetupState::EntryName(box, u"1"_s);
         if (state.Has(back) && state.Has(fore))
             o.colorBoxes[size_t(i)] = { r.Int(back), r.Int(fore) };
     }

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 QStringList DateFormatList()
 {
-    return { QStringLiteral("dd/MM/yyyy hh:nn:ss"), QStringLiteral("dd.MM.yyyy hh:nn:ss"),
-        QStringLiteral("d.m.yyyy hh:nn:ss"), QStringLiteral("dd-MM-yyyy hh:nn:ss"),
-        QStringLiteral("dd. mmm yyyy hh:nn:ss"), QStringLiteral("yyyy-mm-dd hh:nn:ss"),
-        QStringLiteral("MM/dd/yyyy h:n:s AM/PM"), QStringLiteral("dd-mmm-yyyy h:n:s AM/PM"),
-        QStringLiteral("dd mmm yyyy h:n:s AM/PM") };
+    return { u"dd/MM/yyyy hh:nn:ss"_s, u"dd.MM.yyyy hh:nn:ss"_s, u"d.m.yyyy hh:nn:ss"_s,
+        u"dd-MM-yyyy hh:nn:ss"_s, u"dd. mmm yyyy hh:nn:ss"_s, u"yyyy-mm-dd hh:nn:ss"_s,
+        u"MM/dd/yyyy h:n:s AM/PM"_s, u"dd-mmm-yyyy h:n:s AM/PM"_s, u"dd mmm yyyy h:n:s AM/PM"_s };
 }
 
 QString UnframeColons(const QString &stored)

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -105,32 +107,27 @@ QString StartVerdictText(const StartVerdict &v)
 {
     switch (v.textId) {
     case 5607:
-        return TL(5607, QStringLiteral("Es ist keine Suchmethode ausgewählt!"));
+        return TL(5607, u"Es ist keine Suchmethode ausgewählt!"_s);
     case 3626:
-        return TL(3626, QStringLiteral("Es ist kein Suchkriterium ausgewählt."));
+        return TL(3626, u"Es ist kein Suchkriterium ausgewählt."_s);
     case 3681:
-        return TL(
-            3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"), v.params.value(0));
+        return TL(3681, u"Der Quellordner '%1' konnte nicht gefunden werden!"_s, v.params.value(0));
     case 9961:
-        return TL(
-            9961, QStringLiteral("Der Quellordner '%1' ist eine Datei, kein Ordner!"), v.params.value(0));
+        return TL(9961, u"Der Quellordner '%1' ist eine Datei, kein Ordner!"_s, v.params.value(0));
     case 9962:
-        return TL(9962, QStringLiteral("Der Quellordner '%1' ist ein Verweis ins Leere!"), v.params.value(0));
+        return TL(9962, u"Der Quellordner '%1' ist ein Verweis ins Leere!"_s, v.params.value(0));
     case 3627:
-        return TL(3627, QStringLiteral("Es ist kein Quellordner ausgewählt!"));
+        return TL(3627, u"Es ist kein Quellordner ausgewählt!"_s);
     case 5203:
-        return TL(5203,
-            QStringLiteral("Die ausgewählte Vergleichsmethode '%1' benötigt mindestens 2 Quellordner!"),
+        return TL(5203, u"Die ausgewählte Vergleichsmethode '%1' benötigt mindestens 2 Quellordner!"_s,
             v.params.value(0));
     case 3628:
         return TL(3628,
-            QStringLiteral(
-                "Der Suchvorgang kann nicht durchgeführt werden:%!%!'%1' und '%2' überschneiden sich."),
+            u"Der Suchvorgang kann nicht durchgeführt werden:%!%!'%1' und '%2' überschneiden sich."_s,
             v.params.value(0), v.params.value(1));
     case 5140:
         return TL(5140,
-            QStringLiteral(
-                "Der Systemprovider für die Erstellung der Prüfsummen konnte nicht initialisiert werden: %1"),
+            u"Der Systemprovider für die Erstellung der Prüfsummen konnte nicht initialisiert werden: %1"_s,
             v.params.value(0));
     default:
         return {};

@@ -12,6 +12,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -22,7 +24,7 @@ StartCheckInput Input(const QList<StartCheckInput::Source> &sources)
     in.method = 0;
     in.criteria[2] = 1;
     in.sources = sources;
-    in.sourceMode2Caption = QStringLiteral("Vergleiche nur Dateien aus unterschiedlichen Quellordnern");
+    in.sourceMode2Caption = u"Vergleiche nur Dateien aus unterschiedlichen Quellordnern"_s;
     return in;
 }
 
@@ -36,12 +38,11 @@ TEST(StartChecks, Table)
     t.createDir("other");
     t.createFile("afile", "x");
     const QString r = t.path();
-    const QString daten = r + QStringLiteral("/Daten"), bilder = daten + QStringLiteral("/Bilder");
-    ASSERT_EQ(::symlink(QFile::encodeName(bilder).constData(),
-                  QFile::encodeName(r + QStringLiteral("/link")).constData()),
-        0);
-    ASSERT_EQ(::symlink("gone", QFile::encodeName(r + QStringLiteral("/dangling")).constData()), 0);
-    ASSERT_EQ(::symlink("afile", QFile::encodeName(r + QStringLiteral("/filelink")).constData()), 0);
+    const QString daten = r + u"/Daten"_s, bilder = daten + u"/Bilder"_s;
+    ASSERT_EQ(
+        ::symlink(QFile::encodeName(bilder).constData(), QFile::encodeName(r + u"/link"_s).constData()), 0);
+    ASSERT_EQ(::symlink("gone", QFile::encodeName(r + u"/dangling"_s).constData()), 0);
+    ASSERT_EQ(::symlink("afile", QFile::encodeName(r + u"/filelink"_s).constData()), 0);
     using S = StartCheckInput::Source;
     struct Case
     {
@@ -56,33 +57,28 @@ TEST(StartChecks, Table)
             { daten, bilder } },
         { "inside, without sub-folders", { { daten, true, false }, { bilder, true, true } }, 0, 0, {} },
         { "B contains A", { { bilder, true, true }, { daten, true, true } }, 0, 3628, { bilder, daten } },
-        { "prefix only", { { daten, true, true }, { r + QStringLiteral("/Daten2"), true, true } }, 0, 0, {} },
-        { "trailing slash", { { daten, true, false }, { daten + QStringLiteral("/"), true, false } }, 0, 3628,
-            { daten, daten + QStringLiteral("/") } },
-        { "link into a source", { { daten, true, true }, { r + QStringLiteral("/link"), true, true } }, 0,
-            3628, { daten, r + QStringLiteral("/link") } },
-        { "root overlaps all", { { QStringLiteral("/"), true, true }, { daten, true, true } }, 0, 3628,
-            { QStringLiteral("/"), daten } },
-        { "missing folder", { { daten, true, true }, { r + QStringLiteral("/gone"), true, true } }, 0, 3681,
-            { r + QStringLiteral("/gone") } },
+        { "prefix only", { { daten, true, true }, { r + u"/Daten2"_s, true, true } }, 0, 0, {} },
+        { "trailing slash", { { daten, true, false }, { daten + u"/"_s, true, false } }, 0, 3628,
+            { daten, daten + u"/"_s } },
+        { "link into a source", { { daten, true, true }, { r + u"/link"_s, true, true } }, 0, 3628,
+            { daten, r + u"/link"_s } },
+        { "root overlaps all", { { u"/"_s, true, true }, { daten, true, true } }, 0, 3628,
+            { u"/"_s, daten } },
+        { "missing folder", { { daten, true, true }, { r + u"/gone"_s, true, true } }, 0, 3681,
+            { r + u"/gone"_s } },
         // Stopped as a missing folder is, with what the path is instead.
-        { "a file", { { r + QStringLiteral("/afile"), true, true } }, 0, 9961,
-            { r + QStringLiteral("/afile") } },
-        { "a file with a slash", { { r + QStringLiteral("/afile/"), true, true } }, 0, 9961,
-            { r + QStringLiteral("/afile/") } },
-        { "a link to a file", { { r + QStringLiteral("/filelink"), true, true } }, 0, 9961,
-            { r + QStringLiteral("/filelink") } },
-        { "a link to nothing", { { daten, true, true }, { r + QStringLiteral("/dangling"), true, true } }, 0,
-            9962, { r + QStringLiteral("/dangling") } },
-        { "unticked file", { { daten, true, true }, { r + QStringLiteral("/afile"), false, true } }, 0, 0,
-            {} },
-        { "unticked missing", { { daten, true, true }, { r + QStringLiteral("/gone"), false, true } }, 0, 0,
-            {} },
+        { "a file", { { r + u"/afile"_s, true, true } }, 0, 9961, { r + u"/afile"_s } },
+        { "a file with a slash", { { r + u"/afile/"_s, true, true } }, 0, 9961, { r + u"/afile/"_s } },
+        { "a link to a file", { { r + u"/filelink"_s, true, true } }, 0, 9961, { r + u"/filelink"_s } },
+        { "a link to nothing", { { daten, true, true }, { r + u"/dangling"_s, true, true } }, 0, 9962,
+            { r + u"/dangling"_s } },
+        { "unticked file", { { daten, true, true }, { r + u"/afile"_s, false, true } }, 0, 0, {} },
+        { "unticked missing", { { daten, true, true }, { r + u"/gone"_s, false, true } }, 0, 0, {} },
         { "nothing ticked", { { daten, false, true } }, 0, 3627, {} },
         { "mode 2, one row", { { daten, true, true }, { bilder, false, true } }, 2, 5203,
-            { QStringLiteral("Vergleiche nur Dateien aus unterschiedlichen Quellordnern") } },
+            { u"Vergleiche nur Dateien aus unterschiedlichen Quellordnern"_s } },
         { "mode 2, overlap", { { daten, true, true }, { bilder, true, true } }, 2, 3628, { daten, bilder } },
-        { "two apart", { { daten, true, true }, { r + QStringLiteral("/other"), true, true } }, 2, 0, {} },
+        { "two apart", { { daten, true, true }, { r + u"/other"_s, true, true } }, 2, 0, {} },
     };
     for (const Case &c : cases) {
         StartCheckInput in = Input(c.sources);
@@ -91,14 +87,14 @@ TEST(StartChecks, Table)
         EXPECT_EQ(v.textId, c.textId) << c.what;
         EXPECT_EQ(v.params, c.params) << c.what;
     }
-    EXPECT_EQ(StartVerdictText({ 9961, { QStringLiteral("/t/a") }, 0, -1 }),
-        QStringLiteral("Der Quellordner '/t/a' ist eine Datei, kein Ordner!"));
-    EXPECT_EQ(StartVerdictText({ 9962, { QStringLiteral("/t/l") }, 0, -1 }),
-        QStringLiteral("Der Quellordner '/t/l' ist ein Verweis ins Leere!"));
+    EXPECT_EQ(StartVerdictText({ 9961, { u"/t/a"_s }, 0, -1 }),
+        u"Der Quellordner '/t/a' ist eine Datei, kein Ordner!"_s);
+    EXPECT_EQ(StartVerdictText({ 9962, { u"/t/l"_s }, 0, -1 }),
+        u"Der Quellordner '/t/l' ist ein Verweis ins Leere!"_s);
     const StartVerdict none = CheckSearchStart(Input({}));
     EXPECT_EQ(none.page, 0);
     EXPECT_TRUE(StartVerdictText(CheckSearchStart(Input({ { daten, true, true }, { bilder, true, true } })))
-                    .contains(QStringLiteral("\r\n\r\n'") + daten));
+                    .contains(u"\r\n\r\n'"_s + daten));
 }
 
 TEST(StartChecks, MethodCriteriaAndProvider)
@@ -117,7 +113,7 @@ TEST(StartChecks, MethodCriteriaAndProvider)
     int calls = 0;
     auto failing = [&](QString &error) {
         ++calls;
-        error = QStringLiteral("no provider");
+        error = u"no provider"_s;
         return false;
     };
     in.method = 0;
@@ -128,7 +124,7 @@ TEST(StartChecks, MethodCriteriaAndProvider)
     in.contentCompare = 1;
     const StartVerdict v = CheckSearchStart(in, failing);
     EXPECT_EQ(v.textId, 5140);
-    EXPECT_EQ(v.params, QStringList { QStringLiteral("no provider") });
+    EXPECT_EQ(v.params, QStringList { u"no provider"_s });
     in.method = 2;
     in.pictureAlgo = 6;
     EXPECT_EQ(CheckSearchStart(in, failing).textId, 5140);
@@ -143,12 +139,12 @@ TEST(StartChecks, BindMountOverlaps)
     test::TempTree t;
     t.createDir("data/sub");
     t.createDir("view");
-    const QString data = t.path() + QStringLiteral("/data"), view = t.path() + QStringLiteral("/view");
+    const QString data = t.path() + u"/data"_s, view = t.path() + u"/view"_s;
     if (::mount(QFile::encodeName(data).constData(), QFile::encodeName(view).constData(), nullptr, MS_BIND,
             nullptr)
         != 0)
         GTEST_SKIP() << "no bind mount here";
-    const bool inside = SourcesOverlap(data, true, view + QStringLiteral("/sub"), true);
+    const bool inside = SourcesOverlap(data, true, view + u"/sub"_s, true);
     const bool same = SourcesOverlap(view, false, data, false);
     ::umount(QFile::encodeName(view).constData());
     EXPECT_TRUE(inside);
@@ -166,7 +162,7 @@ TEST(StartChecks, AnOverlayAndItsLayerOverlap)
     t.createDir("u");
     t.createDir("w");
     t.createDir("m");
-    const QString m = t.path() + QStringLiteral("/m"), l = t.path() + QStringLiteral("/l");
+    const QString m = t.path() + u"/m"_s, l = t.path() + u"/l"_s;
     constexpr int kCannotMount = 77;
     const test::ChildOutcome child = test::RunInChild(
         [&] {

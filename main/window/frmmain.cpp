@@ -72,7 +72,7 @@ namespace velmor {
 
 namespace {
 
-const QString kWindowPos = QStringLiteral("WindowPos");
+const QString kWindowPos = u"WindowPos"_s;
 
 } // namespace
 
@@ -100,7 +100,7 @@ frmMain::frmMain(QWidget *parent)
         });
         result->show();
     };
-    setObjectName(QStringLiteral("frmMain"));
+    setObjectName(u"frmMain"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     m_placementSave.setSingleShot(true);
     m_placementSave.setInterval(500);
@@ -213,7 +213,7 @@ void frmMain::Form_Load()
         SetAppIcon(this, u"AAA"_s);
         trap.at(50);
         step("RegisterVlcComponent");
-        splashText(TL(5626, u"Registriere VLC-Komponente '%1'..."_s, QStringLiteral("libvlc")));
+        splashText(TL(5626, u"Registriere VLC-Komponente '%1'..."_s, u"libvlc"_s));
         RegisterVlcComponent();
         trap.at(60);
         step("SysImageList");
@@ -533,7 +533,7 @@ void frmMain::BuildQuickStartWindow()
     // A window of its own (not a child, which grabs and layouts would paint
     // into the main window), kept above the main window as its transient.
     m_quickStart = new QWidget(nullptr, Qt::Tool);
-    m_quickStart->setObjectName(QStringLiteral("QuickStartBar"));
+    m_quickStart->setObjectName(u"QuickStartBar"_s);
     m_quickStart->setWindowTitle(bar->Title());
     m_quickStart->installEventFilter(this);
     auto *l = new QVBoxLayout(m_quickStart);

@@ -173,9 +173,7 @@ QString RightClick(frmMain &w, PreviewList list, int row)
     QString seen;
     QTimer::singleShot(50, [&] {
         CommandBar *menu = w.cbrMenu().FindContextMenu(700);
-        seen = QStringLiteral("%1 %2")
-                   .arg(menu->FindControl(0, 701)->Enabled())
-                   .arg(menu->FindControl(0, 702)->Enabled());
+        seen = u"%1 %2"_s.arg(menu->FindControl(0, 701)->Enabled()).arg(menu->FindControl(0, 702)->Enabled());
         if (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
     });

@@ -139,7 +139,7 @@ QString frmMain::CommandLine::folderProblem(const QString &path) const
 
 void frmMain::CommandLine::leftOut(const QString &problem)
 {
-    const QString line = TL(9963, QStringLiteral("%1 Der Ordner wird übergangen."), problem);
+    const QString line = TL(9963, u"%1 Der Ordner wird übergangen."_s, problem);
     std::fprintf(stderr, "velmor: %s\n", FileNameToBytes(line).constData());
 }
 

@@ -20,8 +20,7 @@ QStringList walk(const CommandBar *bar, const QString &indent = {})
     QStringList lines;
     for (const CommandBarControl *c : bar->controls()) {
         lines << indent
-                + QStringLiteral("%1 k%2 i%3%4%5%6")
-                      .arg(c->Id())
+                + u"%1 k%2 i%3%4%5%6"_s.arg(c->Id())
                       .arg(c->Type())
                       .arg(c->IconId())
                       .arg(c->BeginGroup() ? u" +"_s : QString())
@@ -146,7 +145,7 @@ TEST(MainCommandBars, LanguagesWithoutTheirFileAreNotOffered)
 
 TEST(MainCommandBars, CaptionsAndTooltipsComeFromTheirTextIds)
 {
-    const TextLookup before = SetTextLookup([](qint32 id) { return QStringLiteral("#%1").arg(id); });
+    const TextLookup before = SetTextLookup([](qint32 id) { return u"#%1"_s.arg(id); });
     CommandBars bars;
     Init_Toolbar_Drives(bars, {});
     SetTextLookup(before);
@@ -172,8 +171,8 @@ TEST(MainCommandBars, CaptionsAndTooltipsComeFromTheirTextIds)
         if (!control)
             control = bars.FindControl(0, c.id, false, true);
         ASSERT_TRUE(control) << c.id;
-        EXPECT_EQ(control->Caption(), QStringLiteral("#%1").arg(c.caption)) << c.id;
-        EXPECT_EQ(control->TooltipText(), QStringLiteral("#%1").arg(c.tip)) << c.id;
+        EXPECT_EQ(control->Caption(), u"#%1"_s.arg(c.caption)) << c.id;
+        EXPECT_EQ(control->TooltipText(), u"#%1"_s.arg(c.tip)) << c.id;
     }
     EXPECT_EQ(bars.Item(3)->Title(), u"#5123"_s);
     EXPECT_EQ(bars.Item(3)->FindControl(0, 1)->Caption(), u"#5126"_s);

@@ -126,7 +126,7 @@ void InstallFrameHelpButtons(SetupPages &pages, const std::function<void(const Q
     static const qint32 frames[] = { 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 22, 24 };
     for (qint32 index : frames) {
         // By name: the design frame (10) is the main window's own.
-        FrameW *frame = pages.findChild<FrameW *>(QStringLiteral("krFrame(%1)").arg(index));
+        FrameW *frame = pages.findChild<FrameW *>(u"krFrame(%1)"_s.arg(index));
         if (!frame)
             continue;
         frame->setShowHelpButton(true);

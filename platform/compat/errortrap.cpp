@@ -8,6 +8,8 @@
 #include <new>
 #include <system_error>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -16,13 +18,12 @@ QMutex g_reporterLock;
 
 void reportToStderr(const ErrorReportRequest &r)
 {
-    QString text = QStringLiteral("Error %1 in %2.%3 (line %4): %5")
-                       .arg(r.error.Number)
+    QString text = u"Error %1 in %2.%3 (line %4): %5"_s.arg(r.error.Number)
                        .arg(r.module, r.procedure)
                        .arg(r.line)
                        .arg(r.error.Description);
     for (const QVariant &v : r.values)
-        text += QStringLiteral("\n  ") + v.toString();
+        text += u"\n  "_s + v.toString();
     qCWarning(lcErrors).noquote() << text;
 }
 
@@ -115,15 +116,15 @@ ErrObject errFromException(std::exception_ptr ex)
     } catch (const RuntimeError &e) {
         return e.err();
     } catch (const std::bad_alloc &) {
-        return { 7, QStringLiteral("Out of memory"), {} };
+        return { 7, u"Out of memory"_s, {} };
     } catch (const std::out_of_range &e) {
-        return { 9, QStringLiteral("Subscript out of range: ") + QString::fromUtf8(e.what()), {} };
+        return { 9, u"Subscript out of range: "_s + QString::fromUtf8(e.what()), {} };
     } catch (const std::system_error &e) {
         return { e.code().value(), QString::fromLocal8Bit(e.what()), {} };
     } catch (const std::exception &e) {
         return { 5, QString::fromUtf8(e.what()), {} };
     } catch (...) {
-        return { 51, QStringLiteral("Internal error"), {} };
+        return { 51, u"Internal error"_s, {} };
     }
 }
 

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(ErrorTrap, ReportsLabelAndLiveDebugValuesThenReturnsFallback)
@@ -14,21 +16,21 @@ TEST(ErrorTrap, ReportsLabelAndLiveDebugValuesThenReturnsFallback)
     const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports.append(r); });
 
     int counter = 1;
-    ErrorTrap trap(QStringLiteral("Proc"), QStringLiteral("modTest"), { debugRef(counter) });
+    ErrorTrap trap(u"Proc"_s, u"modTest"_s, { debugRef(counter) });
     const int result = trap.run(
         [&]() -> int {
             trap.at(10);
             counter = 7;
             trap.at(20);
-            throw RuntimeError(53, QStringLiteral("File not found"));
+            throw RuntimeError(53, u"File not found"_s);
         },
         -1);
     SetErrorReporter(previous);
 
     EXPECT_EQ(result, -1);
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports[0].procedure, QStringLiteral("Proc"));
-    EXPECT_EQ(reports[0].module, QStringLiteral("modTest"));
+    EXPECT_EQ(reports[0].procedure, u"Proc"_s);
+    EXPECT_EQ(reports[0].module, u"modTest"_s);
     EXPECT_EQ(reports[0].line, 20);
     EXPECT_EQ(reports[0].error.Number, 53);
     ASSERT_EQ(reports[0].values.size(), 1);
@@ -39,7 +41,7 @@ TEST(ErrorTrap, StandardExceptionsBecomeErrorObjects)
 {
     QList<ErrorReportRequest> reports;
     const ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports.append(r); });
-    ErrorTrap trap(QStringLiteral("P"), QStringLiteral("M"));
+    ErrorTrap trap(u"P"_s, u"M"_s);
     EXPECT_FALSE(trap.run([] { throw std::bad_alloc(); }));
     EXPECT_TRUE(trap.run([] {}));
     SetErrorReporter(previous);
@@ -54,14 +56,14 @@ TEST(ErrorTrap, CapturedReportsStayOnTheirThreadUntilHandedOn)
     QList<ErrorReportRequest> captured;
     std::thread worker([&] {
         CapturedErrorReports capture;
-        ErrorTrap trap(QStringLiteral("Ahead"), QStringLiteral("modTest"));
-        trap.run([] { throw RuntimeError(7, QStringLiteral("Out of memory")); });
+        ErrorTrap trap(u"Ahead"_s, u"modTest"_s);
+        trap.run([] { throw RuntimeError(7, u"Out of memory"_s); });
         captured = capture.take();
     });
     worker.join();
     EXPECT_TRUE(reports.isEmpty());
     ASSERT_EQ(captured.size(), 1);
-    EXPECT_EQ(captured[0].procedure, QStringLiteral("Ahead"));
+    EXPECT_EQ(captured[0].procedure, u"Ahead"_s);
     // Without a capture on this thread a report reaches the reporter.
     ReportError(captured[0]);
     SetErrorReporter(previous);
@@ -79,26 +81,25 @@ TEST(ErrorTrap, DebugValuesAreReadLiveInTheOrderGiven)
     int v[13] = {};
     QString text;
     const auto fail = [&](ErrorTrap &trap) {
-        trap.addDebug([] { return QVariant(QStringLiteral("added")); });
+        trap.addDebug([] { return QVariant(u"added"_s); });
         trap.run([&] {
             for (int i = 0; i < 13; ++i)
                 v[i] = 100 + i;
-            text = QStringLiteral("late");
-            throw RuntimeError(5, QStringLiteral("x"));
+            text = u"late"_s;
+            throw RuntimeError(5, u"x"_s);
         });
     };
     {
+        ErrorTrap trap(u"Refs"_s, u"M"_s, { debugRef(v[0]), debugRef(text), debugRef(v[1]) });
+        fail(trap);
+    }
+    {
         ErrorTrap trap(
-            QStringLiteral("Refs"), QStringLiteral("M"), { debugRef(v[0]), debugRef(text), debugRef(v[1]) });
+            u"Mixed"_s, u"M"_s, { debugRef(v[0]), [] { return QVariant(u"reader"_s); }, debugRef(text) });
         fail(trap);
     }
     {
-        ErrorTrap trap(QStringLiteral("Mixed"), QStringLiteral("M"),
-            { debugRef(v[0]), [] { return QVariant(QStringLiteral("reader")); }, debugRef(text) });
-        fail(trap);
-    }
-    {
-        ErrorTrap trap(QStringLiteral("Many"), QStringLiteral("M"),
+        ErrorTrap trap(u"Many"_s, u"M"_s,
             { debugRef(v[0]), debugRef(v[1]), debugRef(v[2]), debugRef(v[3]), debugRef(v[4]), debugRef(v[5]),
                 debugRef(v[6]), debugRef(v[7]), debugRef(v[8]), debugRef(v[9]), debugRef(v[10]),
                 debugRef(v[11]), debugRef(v[12]) });

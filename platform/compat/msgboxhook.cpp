@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -19,7 +21,7 @@ MsgBoxHandler &handlerSlot()
 QString applicationTitle()
 {
     const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Velmor") : name;
+    return name.isEmpty() ? u"Velmor"_s : name;
 }
 
 } // namespace
@@ -63,15 +65,14 @@ QString MsgBoxCaption(const QString &Title, qint32 TimeOutSeconds, qint32 second
 {
     if (TimeOutSeconds <= 0)
         return Title.isEmpty() ? applicationTitle() : Title;
-    return QString::number(secondsLeft) + QLatin1Char(' ') + TL(5382, QStringLiteral("Sekunden"))
-        + QStringLiteral("...");
+    return QString::number(secondsLeft) + QLatin1Char(' ') + TL(5382, u"Sekunden"_s) + u"..."_s;
 }
 
 qint32 MsgBoxW(const QString &Prompt, qint32 Buttons, const QString &Title, const QString &IconName,
     qint32 TimeOutSeconds, bool Topmost)
 {
     MsgBoxRequest request;
-    ErrorTrap trap(QStringLiteral("MsgBoxW"), QStringLiteral("unicode"),
+    ErrorTrap trap(u"MsgBoxW"_s, u"unicode"_s,
         { debugRef(Prompt), debugRef(Buttons), debugRef(Title), debugRef(IconName), debugRef(TimeOutSeconds),
             debugRef(Topmost), debugRef(request.Caption) });
     return trap.run(

@@ -2,6 +2,8 @@
 
 #include <QMutex>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -37,7 +39,7 @@ QString ExpandPlaceholders(const QString &text, const QStringList &params)
         }
         const QChar next = text.at(i + 1);
         if (next == u'!') {
-            out += QStringLiteral("\r\n");
+            out += u"\r\n"_s;
             ++i;
             continue;
         }

@@ -8,6 +8,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // Looks up the translated text of an id; an empty result means "none".
 using TextLookup = std::function<QString(qint32 id)>;
 // Installed by the start-up once a language is loaded; returns the previous one.
@@ -37,7 +39,7 @@ inline QString tlArg(QLatin1StringView s)
 }
 inline QString tlArg(bool b)
 {
-    return b ? QStringLiteral("True") : QStringLiteral("False");
+    return b ? u"True"_s : u"False"_s;
 }
 QString tlArg(double d);
 template<std::integral T>

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(TL, ReplacesLineBreakAndParametersInOnePass)
@@ -13,15 +15,14 @@ TEST(TL, ReplacesLineBreakAndParametersInOnePass)
         QString expected;
     };
     const Case cases[] = {
-        { QStringLiteral("a%!b"), {}, QStringLiteral("a\r\nb") },
-        { QStringLiteral("%1 und %2"), { QStringLiteral("x"), QStringLiteral("y") },
-            QStringLiteral("x und y") },
+        { u"a%!b"_s, {}, u"a\r\nb"_s },
+        { u"%1 und %2"_s, { u"x"_s, u"y"_s }, u"x und y"_s },
         // A parameter's own text is not replaced again.
-        { QStringLiteral("%1-%2"), { QStringLiteral("%2"), QStringLiteral("B") }, QStringLiteral("%2-B") },
+        { u"%1-%2"_s, { u"%2"_s, u"B"_s }, u"%2-B"_s },
         // "%10" with one parameter is the first parameter and a literal 0.
-        { QStringLiteral("%10"), { QStringLiteral("p") }, QStringLiteral("p0") },
-        { QStringLiteral("100%"), {}, QStringLiteral("100%") },
-        { QStringLiteral("%3 fehlt"), { QStringLiteral("a") }, QStringLiteral("%3 fehlt") },
+        { u"%10"_s, { u"p"_s }, u"p0"_s },
+        { u"100%"_s, {}, u"100%"_s },
+        { u"%3 fehlt"_s, { u"a"_s }, u"%3 fehlt"_s },
     };
     for (const Case &c : cases)
         EXPECT_EQ(ExpandPlaceholders(c.text, c.params), c.expected) << c.text.toStdString();
@@ -29,11 +30,11 @@ TEST(TL, ReplacesLineBreakAndParametersInOnePass)
 
 TEST(TL, LooksUpPositiveIdsOnlyAndFallsBackToDefault)
 {
-    SetTextLookup([](qint32 id) { return id == 5 ? QStringLiteral("Five %1") : QString(); });
-    EXPECT_EQ(TL(5, QStringLiteral("Fünf %1"), 3), QStringLiteral("Five 3"));
-    EXPECT_EQ(TL(6, QStringLiteral("Sechs")), QStringLiteral("Sechs"));
-    EXPECT_EQ(TL(0, QStringLiteral("Null")), QStringLiteral("Null"));
-    EXPECT_EQ(TL(-5, QStringLiteral("Minus")), QStringLiteral("Minus"));
+    SetTextLookup([](qint32 id) { return id == 5 ? u"Five %1"_s : QString(); });
+    EXPECT_EQ(TL(5, u"Fünf %1"_s, 3), u"Five 3"_s);
+    EXPECT_EQ(TL(6, u"Sechs"_s), u"Sechs"_s);
+    EXPECT_EQ(TL(0, u"Null"_s), u"Null"_s);
+    EXPECT_EQ(TL(-5, u"Minus"_s), u"Minus"_s);
     SetTextLookup({});
-    EXPECT_EQ(TL(5, QStringLiteral("Fünf %1"), QStringLiteral("x")), QStringLiteral("Fünf x"));
+    EXPECT_EQ(TL(5, u"Fünf %1"_s, u"x"_s), u"Fünf x"_s);
 }

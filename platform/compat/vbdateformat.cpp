@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -113,7 +115,7 @@ QString VbFormatDate(double oleDate, const QString &pattern, const QLocale &loca
         }
         if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
             const bool upper = pattern.at(i).isUpper();
-            const QString t = time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            const QString t = time.hour() < 12 ? u"AM"_s : u"PM"_s;
             out += upper ? t : t.toLower();
             i += 5;
             continue;

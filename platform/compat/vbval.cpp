@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -78,7 +80,7 @@ double Val(const QString &text)
         return 0;
     if (i < n && (s.at(i).toUpper() == u'E' || s.at(i).toUpper() == u'D')) {
         qsizetype j = i + 1;
-        QString exponent = QStringLiteral("e");
+        QString exponent = u"e"_s;
         if (j < n && (s.at(j) == u'-' || s.at(j) == u'+'))
             exponent += s.at(j++);
         bool expDigits = false;

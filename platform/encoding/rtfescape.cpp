@@ -1,5 +1,7 @@
 #include "platform/encoding/rtfescape.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -31,7 +33,7 @@ QString GetRtfUnicodeEscapedString2(const QString &text, bool withHeader)
     QString out;
     out.reserve(text.size() + (withHeader ? 32 : 8));
     if (withHeader)
-        out += QStringLiteral("{\\rtf1\\ansicpg1252\\uc1 ");
+        out += u"{\\rtf1\\ansicpg1252\\uc1 "_s;
     const qsizetype size = text.size();
     const QChar *data = text.constData();
     for (qsizetype i = 0; i < size; ++i) {
@@ -42,7 +44,7 @@ QString GetRtfUnicodeEscapedString2(const QString &text, bool withHeader)
         } else if (c >= 32 && c <= 127) {
             out += QChar(c);
         } else if (c == 13) {
-            out += QStringLiteral("\\line ");
+            out += u"\\line "_s;
             if (i + 1 < size && data[i + 1] == u'\n')
                 ++i;
         } else if (c < 256) {

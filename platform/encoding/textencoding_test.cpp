@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -123,10 +125,10 @@ TEST(TextEncoding, LenientUtf8Decoder)
         { bytes({ 0xC3, 0xA4 }), QString::fromUtf16(u"\x00E4") },
         { bytes({ 0xE2, 0x82, 0xAC }), QString::fromUtf16(u"\x20AC") },
         { bytes({ 0xF0, 0x9F, 0x98, 0x80 }), QString() }, // four-byte forms vanish
-        { bytes({ 'a', 0xC3 }), QStringLiteral("a") }, // cut off at the end
-        { bytes({ 'a', 0xE2, 0x82 }), QStringLiteral("a") },
+        { bytes({ 'a', 0xC3 }), u"a"_s }, // cut off at the end
+        { bytes({ 'a', 0xE2, 0x82 }), u"a"_s },
         { bytes({ 0xEF, 0xBB, 0xBF, 'x' }), QString(QChar(0xFEFF)) + u'x' },
-        { bytes({ 0x80, 'b', 0xBF }), QStringLiteral("b") },
+        { bytes({ 0x80, 'b', 0xBF }), u"b"_s },
         { bytes({ 0xC3, 'A' }), QString::fromUtf16(u"\x00C1") }, // continuation not checked
     };
     for (const Case &c : cases)
@@ -154,7 +156,7 @@ TEST(TextEncoding, DecodesAnyCommonEncoding)
         { utf8, text },
         { bytes({ 0xFF, 0xFE }), QString() },
         { bytes({ 0xEF, 0xBB, 0xBF }), QString() },
-        { bytes({ 0xFF, 0xFE, 'a', 0, 'b' }), QStringLiteral("a") }, // odd byte dropped
+        { bytes({ 0xFF, 0xFE, 'a', 0, 'b' }), u"a"_s }, // odd byte dropped
         { bytes({ 'a', 0xE4 }), QString::fromUtf16(u"a\x00E4") }, // Latin-1
         { QByteArray(), QString() },
     };

@@ -10,11 +10,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("Unicode");
+const QString kModule = u"Unicode"_s;
 
 QByteArray unicodeFileBytes(QStringView text)
 {
@@ -25,7 +27,7 @@ QByteArray unicodeFileBytes(QStringView text)
 
 void CreateEmptyFileWithUnicodeHeader(const QString &path)
 {
-    ErrorTrap trap(QStringLiteral("CreateEmptyFileWithUnicodeHeader"), kModule, { debugRef(path) });
+    ErrorTrap trap(u"CreateEmptyFileWithUnicodeHeader"_s, kModule, { debugRef(path) });
     trap.run([&] { ReplaceFileContent(path, QByteArrayView("\xFF\xFE", 2)); });
 }
 
@@ -51,7 +53,7 @@ bool IsEmptyUnicodeFile(const QString &path)
 
 void SaveUnicodeHeaderToFile(const QString &path)
 {
-    ErrorTrap trap(QStringLiteral("SaveUnicodeHeaderToFile"), kModule, { debugRef(path) });
+    ErrorTrap trap(u"SaveUnicodeHeaderToFile"_s, kModule, { debugRef(path) });
     trap.run([&] {
         trap.at(10);
         {
@@ -79,7 +81,7 @@ void SaveUnicodeHeaderToFile(const QString &path)
 
 bool DoesFileHaveUnicodeHeader(const QString &path, bool alsoWithoutMark)
 {
-    ErrorTrap trap(QStringLiteral("DoesFileHaveUnicodeHeader"), kModule, { debugRef(path) });
+    ErrorTrap trap(u"DoesFileHaveUnicodeHeader"_s, kModule, { debugRef(path) });
     return trap.run(
         [&] {
             QString why;
@@ -100,7 +102,7 @@ bool DoesFileHaveUnicodeHeader(const QString &path, bool alsoWithoutMark)
 
 QString SaveUnicodeTextToFile(const QString &path, const QString &text)
 {
-    ErrorTrap trap(QStringLiteral("SaveUnicodeTextToFile"), kModule, { debugRef(path) });
+    ErrorTrap trap(u"SaveUnicodeTextToFile"_s, kModule, { debugRef(path) });
     return trap.run([&] { return ReplaceFileContent(path, unicodeFileBytes(text)); }, QString());
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -117,7 +119,7 @@ TEST(UnicodeFile, SaveTextReplacesAndReportsFailures)
     // Written through a symbolic link, the link stays and its target changes.
     const QByteArray link = tree.absolute("link.txt");
     ASSERT_EQ(::symlink(path.constData(), link.constData()), 0);
-    EXPECT_EQ(SaveUnicodeTextToFile(FileNameFromBytes(link), QStringLiteral("neu")), QString());
+    EXPECT_EQ(SaveUnicodeTextToFile(FileNameFromBytes(link), u"neu"_s), QString());
     struct stat lst;
     ASSERT_EQ(::lstat(link.constData(), &lst), 0);
     EXPECT_TRUE(S_ISLNK(lst.st_mode));
@@ -129,7 +131,7 @@ TEST(UnicodeFile, SaveTextReplacesAndReportsFailures)
     EXPECT_EQ(readAll(longName), kMark + StringToUtf16LEBytes(text));
 
     const QString missing = SaveUnicodeTextToFile(FileNameFromBytes(tree.absolute("no/such.txt")), text);
-    EXPECT_TRUE(missing.startsWith(QStringLiteral("#2 - "))) << missing.toStdString();
+    EXPECT_TRUE(missing.startsWith(u"#2 - "_s)) << missing.toStdString();
 
     // No temporary file is left behind.
     EXPECT_EQ(::access(tree.absolute(".report.txt.XXXXXX").constData(), F_OK), -1);

@@ -10,6 +10,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // What the result window knows of each source folder of its result, by
 // source number (the qnr cell of file rows).
 struct SourceFolderContext
@@ -75,7 +77,7 @@ public:
     struct CompareProgram
     {
         bool useWordProcessor = true;
-        QString wordProcessorTypes = QStringLiteral("doc,docx,rtf,txt");
+        QString wordProcessorTypes = u"doc,docx,rtf,txt"_s;
         QString compareTemplate;
     };
     virtual CompareProgram compareProgram() const { return {}; }

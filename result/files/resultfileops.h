@@ -16,6 +16,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 struct ResultCounters;
 class FileOpsBusy;
 class FileOpsHost;
@@ -79,7 +81,7 @@ public:
     // --- opening -----------------------------------------------------------------------------
     // Copied from the set-up page when the window loads.
     bool m_bExternalPrgOpenFolder = false;
-    QString m_sExternalPrgOpenFolder = QStringLiteral("xdg-open \"%2\"");
+    QString m_sExternalPrgOpenFolder = u"xdg-open \"%2\""_s;
     QString m_sExternalAppForOpenFiles;
     bool m_bExternalPrgOpenFiles = false;
     void File_OpenWithAssosiatedProgram(bool bOpenWith);

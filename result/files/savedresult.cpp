@@ -128,8 +128,7 @@ bool writeAllBytes(int fd, const char *data, qsizetype size)
 QString durationText(qint64 s)
 {
     const qint64 h = s / 3600, m = (s / 60) % 60, sec = s % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(qlonglong(h), s <= 32767 ? 2 : 0, 10, QChar(u'0'))
+    return u"%1:%2:%3"_s.arg(qlonglong(h), s <= 32767 ? 2 : 0, 10, QChar(u'0'))
         .arg(qlonglong(m), 2, 10, QChar(u'0'))
         .arg(qlonglong(sec), 2, 10, QChar(u'0'));
 }
@@ -328,7 +327,7 @@ QString SavedResults::resultFolder()
 QString SavedResults::AutoSaveName(const QString &folder)
 {
     for (qint64 n = 0;; ++n) {
-        const QString name = u"AutoSave"_s + QStringLiteral("%1").arg(qlonglong(n), 3, 10, QChar(u'0'));
+        const QString name = u"AutoSave"_s + u"%1"_s.arg(qlonglong(n), 3, 10, QChar(u'0'));
         struct stat st;
         if (::stat(FileNameToBytes(QString(folder + name + u".vsr4a"_s)).constData(), &st) != 0)
             return name;

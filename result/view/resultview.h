@@ -19,6 +19,8 @@ class QWidget;
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 struct CompareSettings;
 struct ResultCounters;
 class ResultCommands;
@@ -29,7 +31,7 @@ class Splitter2;
 
 // The caption format of a size group in bytes: digit grouping, and "0" for the
 // group of empty files, which an empty zero section would leave blank.
-inline const QString kSizeGroupCaptionFormat = QStringLiteral("*###,###,##0*;;0;");
+inline const QString kSizeGroupCaptionFormat = u"*###,###,##0*;;0;"_s;
 
 // The result grid tvwPL of frmDupSearch as the user reads and steers it:
 // columns and their set-up, captions, totals and status panes, size units,
@@ -216,7 +218,7 @@ private:
     TreeListRowId adjacentGroup(bool backward, bool fromRootBothWays) const;
     QPoint menuPoint(int listIndex) const;
     QString iniValue(const QString &key, const QString &defaultValue) const;
-    QString iniSection() const { return QStringLiteral("Optionen"); }
+    QString iniSection() const { return u"Optionen"_s; }
     int pictureSize() const { return DpiScaleFactor >= 1.5 ? 32 : 16; }
     QString rowPath(TreeListRowId row) const; // File_GetPathFromNode
     void showTooltip(const QString &text);

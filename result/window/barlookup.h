@@ -5,6 +5,8 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::barlookup {
 
 // Bars 2 to 8 and the switches that show them ("Symbolleisten").
@@ -13,7 +15,7 @@ inline constexpr qint32 kToolbarSwitches[7] = { 131, 136, 135, 133, 132, 134, 40
 // A control the window's own set-up made must exist: its absence is error 91.
 [[noreturn]] inline void missing(qint32 id)
 {
-    throw RuntimeError(91, QStringLiteral("No control with id ") + QString::number(id));
+    throw RuntimeError(91, u"No control with id "_s + QString::number(id));
 }
 
 // Toolbars first, then the menu bar.

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::ResultWindowTest;
 
@@ -28,7 +30,7 @@ TEST_F(BarStartStatesTest, ALoadedWindowShowsTheStartStates)
 {
     auto w = makeWindow();
     const QStringList faults = test::BarStartStateFaults(DumpCommandBars(w->cbrMain()));
-    EXPECT_TRUE(faults.isEmpty()) << faults.join(QStringLiteral("; ")).toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u"; "_s).toStdString();
 
     for (const test::StartCheck &c : test::BarStartChecks()) {
         const CommandBar *bar = w->cbrMain().Item(QString::fromLatin1(c.bar).toInt());

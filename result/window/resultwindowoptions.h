@@ -8,6 +8,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The result window's options in section "Optionen" of config4.ini. While the
 // window is open its check marks and members hold them; the close gathers
 // them into this record and writes them once, and the next window's set-up
@@ -36,7 +38,7 @@ struct ResultWindowOptions
     bool autoColResizeIgnoreHeader = false;
     bool showInfoSymbols = true;
     double fontSize = 9;
-    QString fontName = QStringLiteral("Segoe UI");
+    QString fontName = u"Segoe UI"_s;
     // In the order of ResultWindowColumnKeys().
     std::array<bool, 15> columns { false, false, false, false, true, true, true, false, false, false, false,
         false, false, false, false };
@@ -44,7 +46,7 @@ struct ResultWindowOptions
     bool formatSizeDecimal = true;
     // In the order of ResultWindowFindKeys().
     std::array<bool, 8> find { false, false, false, false, false, true, false, false };
-    QString thumbnailSize = QStringLiteral("200");
+    QString thumbnailSize = u"200"_s;
 };
 
 struct OptionFlagKey

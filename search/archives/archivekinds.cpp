@@ -4,27 +4,29 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 quint8 ArchiveKindFromExtension(const QString &extension, const QString &innerKind)
 {
     static const QHash<QString, quint8> kinds {
-        { QStringLiteral("zip"), 1 },
-        { QStringLiteral("rar"), 2 },
-        { QStringLiteral("7z"), 4 },
-        { QStringLiteral("iso"), 5 },
-        { QStringLiteral("cab"), 6 },
-        { QStringLiteral("tar"), 7 },
-        { QStringLiteral("gz"), 8 },
-        { QStringLiteral("epub"), 9 },
-        { QStringLiteral("cbr"), 10 },
-        { QStringLiteral("nrg"), 11 },
-        { QStringLiteral("lzh"), 12 },
-        { QStringLiteral("lha"), 13 },
-        { QStringLiteral("arj"), 14 },
-        { QStringLiteral("cbz"), 15 },
-        { QStringLiteral("cb7"), 16 },
-        { QStringLiteral("cbt"), 17 },
+        { u"zip"_s, 1 },
+        { u"rar"_s, 2 },
+        { u"7z"_s, 4 },
+        { u"iso"_s, 5 },
+        { u"cab"_s, 6 },
+        { u"tar"_s, 7 },
+        { u"gz"_s, 8 },
+        { u"epub"_s, 9 },
+        { u"cbr"_s, 10 },
+        { u"nrg"_s, 11 },
+        { u"lzh"_s, 12 },
+        { u"lha"_s, 13 },
+        { u"arj"_s, 14 },
+        { u"cbz"_s, 15 },
+        { u"cb7"_s, 16 },
+        { u"cbt"_s, 17 },
     };
     const QString ext = extension.toLower();
     if (ext == u"001") {
@@ -41,11 +43,11 @@ QString ArchiveMemberTempName(const QString &memberName, const QString &prefix, 
     errorText.clear();
     const QString name = memberName.mid(memberName.lastIndexOf(u'/') + 1);
     if (name.isEmpty() || name == u"." || name == u".." || name.contains(QChar(0))) {
-        errorText = QStringLiteral("Invalid member name: '") + memberName + u'\'';
+        errorText = u"Invalid member name: '"_s + memberName + u'\'';
         return {};
     }
     if (FileNameToBytes(QString(prefix + name)).size() > 255) {
-        errorText = QStringLiteral("Member name too long: '") + memberName + u'\'';
+        errorText = u"Member name too long: '"_s + memberName + u'\'';
         return {};
     }
     return prefix + name;

@@ -13,13 +13,15 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace archivescan;
 
 namespace {
 
-const QString kAudioExtensions = QStringLiteral("/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/");
+const QString kAudioExtensions = u"/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/"_s;
 
 } // namespace
 
@@ -63,8 +65,8 @@ void ArchiveScanners::logFailedDeletes()
 {
     for (const auto &[path, errorText] : m_Ahead->failedDeletes())
         m_Host.LogProtokoll(
-            TL(5331, QStringLiteral("Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"),
-                path, errorText),
+            TL(5331, u"Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"_s, path,
+                errorText),
             false);
 }
 
@@ -164,11 +166,10 @@ bool ArchiveScanners::admit(
         passedGate();
     if (needsBytes() && m.encrypted) {
         if (s.m_LogPasswordProtected)
-            m_Host.LogProtokoll(
-                TL(5380,
-                    QStringLiteral("INFO: Die Datei '%1' aus dem Archiv '%2' ist mit einem Passwort "
-                                   "geschützt und kann nicht entpackt werden!"),
-                    m.pathInside.isEmpty() ? m.name : m.pathInside, archivePath),
+            m_Host.LogProtokoll(TL(5380,
+                                    u"INFO: Die Datei '%1' aus dem Archiv '%2' ist mit einem Passwort "
+                                    "geschützt und kann nicht entpackt werden!"_s,
+                                    m.pathInside.isEmpty() ? m.name : m.pathInside, archivePath),
                 false);
         exclude(m.size);
         return false;
@@ -188,7 +189,7 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
     qint32 item)
 {
     bool result = false;
-    ErrorTrap trap(QStringLiteral("Search_CheckandCreateTempFileFromArchive"), kModule,
+    ErrorTrap trap(u"Search_CheckandCreateTempFileFromArchive"_s, kModule,
         { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size) });
     trap.run([&] {
         trap.at(10);
@@ -200,8 +201,7 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
         const bool changed = listed && (!now || !now->unchanged(*listed));
         if (changed) {
             prefix.clear();
-            errorText
-                = TL(9892, QStringLiteral("Die Archivdatei wurde seit dem Auflisten ihrer Dateien geändert"));
+            errorText = TL(9892, u"Die Archivdatei wurde seit dem Auflisten ihrer Dateien geändert"_s);
         } else {
             prefix = rar ? Search_CreateTempFileFromRAR(
                          archivePath, memberFolder, memberName, errorText, size, reuse, item)
@@ -211,11 +211,10 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
         trap.at(20);
         const QString member = memberPath(memberFolder, memberName);
         if (SearchState == SearchSkipComparison) {
-            m_Host.LogProtokoll(
-                TL(5392,
-                    QStringLiteral("INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde "
-                                   "vom Anwender abgebrochen"),
-                    member, archivePath),
+            m_Host.LogProtokoll(TL(5392,
+                                    u"INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde "
+                                    "vom Anwender abgebrochen"_s,
+                                    member, archivePath),
                 false);
             SearchState = SearchRunning;
             prefix.clear();
@@ -231,8 +230,8 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
             else
                 m_Host.LogProtokoll(
                     TL(4021,
-                        QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist "
-                                       "ein Fehler aufgetreten: %3"),
+                        u"Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist "
+                        "ein Fehler aufgetreten: %3"_s,
                         member, archivePath, errorText + u" [Search_CheckandCreateTempFileFromArchive]"),
                     true);
             return;
@@ -263,8 +262,7 @@ bool ArchiveScanners::Search_Delete_Archive_Temp_File(const QString &path)
     if (xDeleteFile_W(path, true, errorText) != 0)
         return true;
     m_Host.LogProtokoll(
-        TL(5331, QStringLiteral("Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"),
-            path, errorText),
+        TL(5331, u"Beim Löschen der temporären Datei '%1' ist ein Fehler aufgetreten: %2"_s, path, errorText),
         false);
     return false;
 }

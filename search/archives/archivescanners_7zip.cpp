@@ -25,6 +25,8 @@
 #include <cmath>
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace archivescan;
@@ -87,7 +89,7 @@ void ArchiveScanners::Search_Scan7ZIP(
     qint32 count = 0, i = 0;
     qint64 size = 0;
     QString name, folder;
-    ErrorTrap trap(QStringLiteral("Search_Scan7ZIP"), kModule,
+    ErrorTrap trap(u"Search_Scan7ZIP"_s, kModule,
         { debugRef(archivePath), debugRef(count), debugRef(i), debugRef(size), debugRef(name),
             debugRef(folder) });
     trap.run([&] {
@@ -101,17 +103,16 @@ void ArchiveScanners::Search_Scan7ZIP(
         x7zip->setExtractCreateFilepath(false);
         count = x7zip->FileCount();
         if (count == 0) {
-            m_Host.LogProtokoll(
-                TL(5473,
-                    QStringLiteral("INFO: Es konnten keine Dateien in der Archivdatei '%1' gefunden "
-                                   "werden! (Falsche Dateiendung?)"),
-                    archivePath),
+            m_Host.LogProtokoll(TL(5473,
+                                    u"INFO: Es konnten keine Dateien in der Archivdatei '%1' gefunden "
+                                    "werden! (Falsche Dateiendung?)"_s,
+                                    archivePath),
                 false);
             return;
         }
         trap.at(20);
         m_Host.setLabel(RunLabel::lblZipdatei, archivePath);
-        m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+        m_Host.setLabel(RunLabel::lblZipProgress, u"-"_s);
         const QString total = formatCount(count);
         m_Host.searchCounters().FilesTotal += count;
         m_Host.searchCounters().ArchiveMembersTotal += count;
@@ -162,8 +163,8 @@ void ArchiveScanners::Search_Scan7ZIP(
             checkDuplicateLimit();
         }
         m_Host.setStopEnabled(4, false);
-        m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
-        m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+        m_Host.setLabel(RunLabel::lblZipdatei, u"-"_s);
+        m_Host.setLabel(RunLabel::lblZipProgress, u"-"_s);
     });
     dropAhead(true);
     m_SizesChecked.unite(m_ScanSizes);
@@ -242,7 +243,7 @@ QString ArchiveScanners::claimTarget(const QString &prefix, const QString &membe
     const QString target = tempPath() + file;
     struct stat st;
     if (tempPath().isEmpty() || ::lstat(FileNameToBytes(target).constData(), &st) == 0) {
-        errorText = QStringLiteral("Cannot create file: ") + target;
+        errorText = u"Cannot create file: "_s + target;
         return {};
     }
     m_ZipTempFileName = file;
@@ -252,9 +253,9 @@ QString ArchiveScanners::claimTarget(const QString &prefix, const QString &membe
 void ArchiveScanners::showExtractionLabels()
 {
     g_ArchiveExtraction.LabelsShown = true;
-    m_Host.setLabel(RunLabel::lblAktion, TL(5168, QStringLiteral("Entpacke Datei...")));
+    m_Host.setLabel(RunLabel::lblAktion, TL(5168, u"Entpacke Datei..."_s));
     m_Host.setLabel(RunLabel::lblAktionDatei, g_ArchiveExtraction.MemberPath);
-    m_Host.setLabel(RunLabel::lblAktionDatei2, QStringLiteral("-"));
+    m_Host.setLabel(RunLabel::lblAktionDatei2, u"-"_s);
     m_Host.setLabel(RunLabel::lblAktionFilesize, FormatSizeAuto(g_ArchiveExtraction.MemberSize, true));
     m_Host.setLabel(RunLabel::lblAktionArchivFile, g_ArchiveExtraction.ArchivePath);
     m_Host.setStopEnabled(2, true);
@@ -277,7 +278,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
     // Any member of the archive being scanned comes out of its open object,
     // the current one and its partners alike; current tells apart items of one path.
     QString result;
-    ErrorTrap trap(QStringLiteral("Search_CreateTempFileFrom7Zip"), kModule,
+    ErrorTrap trap(u"Search_CreateTempFileFrom7Zip"_s, kModule,
         { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size),
             debugRef(m_ZipTempFileName) });
     trap.run([&] {
@@ -291,7 +292,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         const int shared = sharedItem(archivePath, member, size, current, item);
         if (shared == -2) {
             // Another item's bytes would be taken for this one's.
-            errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
+            errorText = TL(9891, u"Das Archiv enthält mehrere Dateien dieses Namens"_s);
             return;
         }
         QString prefix = Search_GetArchiveTempFileName();
@@ -329,7 +330,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
             // The item the scan listed, as long as the archive still lists it there.
             const QVariantList info = shared >= 0 ? x7zipExtract->FileInfo(shared).toList() : QVariantList();
             if (shared >= 0 && (info.size() < 9 || info[0].toString() != member)) {
-                errorText = TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"));
+                errorText = TL(9891, u"Das Archiv enthält mehrere Dateien dieses Namens"_s);
             } else {
                 x7zipExtract->Extract(tempPath(), member, shared);
                 errorText = x7zipExtract->LastError();
@@ -343,14 +344,13 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
                 if (xExistFile_W(target))
                     result = prefix;
                 else
-                    errorText = QStringLiteral("unknown error");
+                    errorText = u"unknown error"_s;
             } else {
                 xDeleteFile_W(target, true, ignored);
                 if (errorText == u"Unknown error: 9")
-                    errorText = TL(5323, QStringLiteral("Datei passwortgeschützt?"));
+                    errorText = TL(5323, u"Datei passwortgeschützt?"_s);
                 else if (errorText.left(13) == u"Cannot create" && !xFileNameOK(memberName))
-                    errorText
-                        = TL(5337, QStringLiteral("Der Dateiname enthält unter Windows ungültige Zeichen"));
+                    errorText = TL(5337, u"Der Dateiname enthält unter Windows ungültige Zeichen"_s);
             }
         } else {
             xDeleteFile_W(target, true, ignored);

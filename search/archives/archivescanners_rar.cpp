@@ -18,6 +18,8 @@
 
 #include <archive_entry.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace archivescan;
@@ -27,8 +29,8 @@ namespace {
 QString readErrorText(int code, const QString &archivePath, const QString &procedure)
 {
     return TL(5030,
-        QStringLiteral("Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1") + u" ("
-            + QString::number(code) + u" - " + procedure + u')',
+        u"Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1"_s + u" (" + QString::number(code) + u" - "
+            + procedure + u')',
         RarProcessErrorText(code), archivePath);
 }
 
@@ -45,7 +47,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
     count = 0;
     RarHandle h = nullptr;
     int code = 0;
-    ErrorTrap trap(QStringLiteral("Search_ScanRAR_GetFileCount"), kModule,
+    ErrorTrap trap(u"Search_ScanRAR_GetFileCount"_s, kModule,
         { debugRef(archivePath), debugRef(code), debugRef(count) });
     const bool ran = trap.run([&] {
         trap.at(10);
@@ -55,8 +57,8 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
         h = RAROpenArchiveEx(&open);
         if (!h) {
             m_Host.LogProtokoll(
-                TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
-                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR_GetFileCount)"),
+                TL(5031, u"Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"_s, archivePath,
+                    RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR_GetFileCount)"),
                 true);
             result = false;
             return;
@@ -72,11 +74,10 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
             if (code == ERAR_MISSING_PASSWORD) {
                 result = false;
                 if (m_Host.settings().m_LogPasswordProtected)
-                    m_Host.LogProtokoll(
-                        TL(5378,
-                            QStringLiteral("INFO: Die Archivdatei '%1' ist mit einem Passwort "
-                                           "geschützt und kann nicht durchsucht werden!"),
-                            archivePath),
+                    m_Host.LogProtokoll(TL(5378,
+                                            u"INFO: Die Archivdatei '%1' ist mit einem Passwort "
+                                            "geschützt und kann nicht durchsucht werden!"_s,
+                                            archivePath),
                         false);
                 break;
             }
@@ -84,8 +85,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                 result = false;
                 if (code != skipError)
                     m_Host.LogProtokoll(
-                        readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR_GetFileCount")),
-                        true);
+                        readErrorText(code, archivePath, u"Search_ScanRAR_GetFileCount"_s), true);
                 break;
             }
             if (!passedOver(hd)) {
@@ -98,8 +98,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                         seen.insert(full);
                 }
                 showScanProgress([&]() -> QString {
-                    return TL(3762, QStringLiteral("Dateianzahl wird ermittelt. Dateien:")) + u' '
-                        + formatCount(count);
+                    return TL(3762, u"Dateianzahl wird ermittelt. Dateien:"_s) + u' ' + formatCount(count);
                 });
                 if (SearchState == SearchPaused)
                     m_Host.Pause();
@@ -111,8 +110,7 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                 result = false;
                 skipError = code;
                 m_Host.LogProtokoll(
-                    TL(3748,
-                        QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                    TL(3748, u"Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"_s,
                         archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR_GetFileCount]", count),
                     true);
             }
@@ -137,13 +135,13 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
     qint64 size = 0;
     QString name, folder;
     double date = 0;
-    ErrorTrap trap(QStringLiteral("Search_ScanRAR"), kModule,
+    ErrorTrap trap(u"Search_ScanRAR"_s, kModule,
         { debugRef(archivePath), debugRef(code), debugRef(name), debugRef(folder), debugRef(size),
             debugRef(date) });
     trap.run([&] {
         trap.at(10);
         m_Host.setLabel(RunLabel::lblZipdatei, archivePath);
-        m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+        m_Host.setLabel(RunLabel::lblZipProgress, u"-"_s);
         NoteListedArchive(archivePath, LstatIdentity(archivePath));
         qint64 count = 0;
         if (!Search_ScanRAR_GetFileCount(archivePath, count))
@@ -158,8 +156,8 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
         RarHandle h = RAROpenArchiveEx(&open);
         if (!h) {
             m_Host.LogProtokoll(
-                TL(5031, QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"),
-                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR)"),
+                TL(5031, u"Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"_s, archivePath,
+                    RarOpenErrorText(int(open.OpenResult)) + u" (Search_ScanRAR)"),
                 true);
             return;
         }
@@ -182,8 +180,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                 // The layer repeats a failure of the set (a missing volume) at every later
                 // call; the extraction that met it has logged it already.
                 if (code != m_RarScanExtractError)
-                    m_Host.LogProtokoll(
-                        readErrorText(code, archivePath, QStringLiteral("Search_ScanRAR")), true);
+                    m_Host.LogProtokoll(readErrorText(code, archivePath, u"Search_ScanRAR"_s), true);
                 break;
             }
             bool limitReached = false;
@@ -228,8 +225,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
             code = RARProcessFileW(h, RAR_SKIP, {}, {});
             if (code != 0) {
                 m_Host.LogProtokoll(
-                    TL(3748,
-                        QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                    TL(3748, u"Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"_s,
                         archivePath, RarProcessErrorText(code) + u" [Search_ScanRAR]",
                         lastPart(hd.FileNameW)),
                     true);
@@ -239,8 +235,8 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
     });
     m_Host.setStopEnabled(4, false);
     releaseRar();
-    m_Host.setLabel(RunLabel::lblZipdatei, QStringLiteral("-"));
-    m_Host.setLabel(RunLabel::lblZipProgress, QStringLiteral("-"));
+    m_Host.setLabel(RunLabel::lblZipdatei, u"-"_s);
+    m_Host.setLabel(RunLabel::lblZipProgress, u"-"_s);
 }
 
 QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath, const QString &memberFolder,
@@ -249,7 +245,7 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
     QString result;
     RarHandle own = nullptr;
     int code = 0;
-    ErrorTrap trap(QStringLiteral("Search_CreateTempFileFromRAR"), kModule,
+    ErrorTrap trap(u"Search_CreateTempFileFromRAR"_s, kModule,
         { debugRef(archivePath), debugRef(memberFolder), debugRef(memberName), debugRef(size),
             debugRef(code) });
     trap.run([&] {
@@ -265,10 +261,10 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
         QString prefix;
         const auto sharedRefusal = [&] {
             return TL(4021,
-                QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
-                               "aufgetreten: %3"),
+                u"Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                "aufgetreten: %3"_s,
                 member, archivePath,
-                TL(9891, QStringLiteral("Das Archiv enthält mehrere Dateien dieses Namens"))
+                TL(9891, u"Das Archiv enthält mehrere Dateien dieses Namens"_s)
                     + u" [Search_CreateTempFileFromRAR]");
         };
         const auto extract = [&](RarHandle h) {
@@ -293,9 +289,8 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
             open.OpenMode = RAR_OM_EXTRACT;
             own = RAROpenArchiveEx(&open);
             if (!own) {
-                errorText = TL(5031,
-                    QStringLiteral("Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"), archivePath,
-                    RarOpenErrorText(int(open.OpenResult)) + u" (Search_CreateTempFileFromRAR)");
+                errorText = TL(5031, u"Beim Öffnen der Datei '%1' ist ein Fehler aufgetreten: %2"_s,
+                    archivePath, RarOpenErrorText(int(open.OpenResult)) + u" (Search_CreateTempFileFromRAR)");
                 return;
             }
             RARHeaderDataEx hd;
@@ -306,7 +301,7 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                     break;
                 if (code != 0) {
                     errorText = TL(2884,
-                        QStringLiteral("Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1") + u" ("
+                        u"Beim Lesen von Datei '%2' ist ein Fehler aufgetreten: %1"_s + u" ("
                             + QString::number(code) + u" - Search_CreateTempFileFromRAR)",
                         RarProcessErrorText(code), archivePath);
                     break;
@@ -328,8 +323,8 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                 code = RARProcessFileW(own, RAR_SKIP, {}, {});
                 if (code != 0) {
                     errorText = TL(3748,
-                        QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                        archivePath, RarProcessErrorText(code) + u" [Search_CreateTempFileFromRAR]", member);
+                        u"Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"_s, archivePath,
+                        RarProcessErrorText(code) + u" [Search_CreateTempFileFromRAR]", member);
                     break;
                 }
             }
@@ -370,8 +365,8 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
                 const QString where
                     = g_ArchiveExtraction.VolumeName.isEmpty() ? archivePath : g_ArchiveExtraction.VolumeName;
                 errorText = TL(4021,
-                    QStringLiteral("Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
-                                   "aufgetreten: %3"),
+                    u"Beim Entpacken der Datei '%1' aus der Archivdatei '%2' ist ein Fehler "
+                    "aufgetreten: %3"_s,
                     member, where, RarProcessErrorText(code) + u" [Search_CreateTempFileFromRAR]");
             } else {
                 result = prefix;
@@ -488,13 +483,13 @@ int ArchiveScanners::rarCallback(unsigned msg, qintptr p1, qintptr p2)
         if (now > m_RarCallbackRefresh + std::chrono::seconds(1)) {
             if (!g_ArchiveExtraction.LabelsShown) {
                 showExtractionLabels();
-                m_Host.setLabel(RunLabel::lblAktionProgress, QStringLiteral("-"));
+                m_Host.setLabel(RunLabel::lblAktionProgress, u"-"_s);
             }
             if (g_ArchiveExtraction.MemberSize > 0)
                 m_Host.setLabel(RunLabel::lblAktionProgress,
                     VbFormatNumber(
                         g_ArchiveExtraction.BytesProcessed * 100 / double(g_ArchiveExtraction.MemberSize),
-                        QStringLiteral("##0.0#"))
+                        u"##0.0#"_s)
                         + u'%');
             m_Host.DoEventsIfInput();
             m_RarCallbackRefresh = now;

@@ -7,10 +7,12 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::archivescan {
 
-inline const QString kModule = QStringLiteral("frmDupSearch");
-inline const QString kCountPattern = QStringLiteral("###,###,##0");
+inline const QString kModule = u"frmDupSearch"_s;
+inline const QString kCountPattern = u"###,###,##0"_s;
 
 inline QString formatCount(qint64 n)
 {

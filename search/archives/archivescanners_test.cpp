@@ -23,6 +23,8 @@
 #include <functional>
 #include <zlib.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::RarMember;
 
@@ -173,8 +175,8 @@ protected:
     {
         SearchState = SearchRunning;
         SearchStopReason = StopReasonNone;
-        ASSERT_TRUE(QDir(m_Dir.path()).mkpath(QStringLiteral("deep/er/temp")));
-        host.s.m_ZipTempPath = m_Dir.filePath(QStringLiteral("deep/er/temp")) + u'/';
+        ASSERT_TRUE(QDir(m_Dir.path()).mkpath(u"deep/er/temp"_s));
+        host.s.m_ZipTempPath = m_Dir.filePath(u"deep/er/temp"_s) + u'/';
         host.s.m_Suche_Content = true;
         host.s.m_MaxDuplicates = 1000;
         host.scanners = &scanners;
@@ -200,9 +202,9 @@ protected:
         QProcess p;
         p.setWorkingDirectory(src.path());
         p.setStandardInputFile(QProcess::nullDevice());
-        p.start(QStringLiteral("7z"),
-            QStringList { QStringLiteral("a"), QStringLiteral("-bd") } + options
-                + QStringList { QStringLiteral("-spd"), QStringLiteral("--"), path } + files.keys());
+        p.start(u"7z"_s,
+            QStringList { u"a"_s, u"-bd"_s } + options + QStringList { u"-spd"_s, u"--"_s, path }
+                + files.keys());
         EXPECT_TRUE(p.waitForFinished(30000));
         EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
         return path;
@@ -252,26 +254,23 @@ TEST(ArchiveKinds, ExtensionAndInnerKindGiveTheMemberKind)
 
     QString why;
     for (const char *bad : { "", ".", "..", "dir/..", "dir/" }) {
-        EXPECT_TRUE(ArchiveMemberTempName(QString::fromLatin1(bad), QStringLiteral("1_"), why).isEmpty())
-            << bad;
+        EXPECT_TRUE(ArchiveMemberTempName(QString::fromLatin1(bad), u"1_"_s, why).isEmpty()) << bad;
         EXPECT_FALSE(why.isEmpty());
     }
-    EXPECT_TRUE(
-        ArchiveMemberTempName(QStringLiteral("a") + QChar(0) + u"b", QStringLiteral("1_"), why).isEmpty());
-    EXPECT_TRUE(ArchiveMemberTempName(QString(254, u'n'), QStringLiteral("12_"), why).isEmpty());
-    EXPECT_EQ(
-        ArchiveMemberTempName(QStringLiteral("../../x"), QStringLiteral("3_"), why), QStringLiteral("3_x"));
+    EXPECT_TRUE(ArchiveMemberTempName(u"a"_s + QChar(0) + u"b", u"1_"_s, why).isEmpty());
+    EXPECT_TRUE(ArchiveMemberTempName(QString(254, u'n'), u"12_"_s, why).isEmpty());
+    EXPECT_EQ(ArchiveMemberTempName(u"../../x"_s, u"3_"_s, why), u"3_x"_s);
 }
 
 TEST_F(ArchiveScannersTest, MembersReachTheCheckAndTakeNumberedNames)
 {
-    const QString zip = sevenZip(QStringLiteral("two.zip"),
-        { { u"docs/a.txt"_qs, kA }, { u"old/a.txt"_qs, kB }, { u"top.txt"_qs, kA } });
+    const QString zip = sevenZip(
+        u"two.zip"_s, { { u"docs/a.txt"_qs, kA }, { u"old/a.txt"_qs, kB }, { u"top.txt"_qs, kA } });
     host.extractEach = true;
-    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    scanners.Search_Scan7ZIP(zip, u"zip"_s, {});
     ASSERT_EQ(host.checked.size(), 3);
-    EXPECT_EQ(host.checked[0].name, QStringLiteral("a.txt"));
-    EXPECT_EQ(host.checked[0].folder, QStringLiteral("docs"));
+    EXPECT_EQ(host.checked[0].name, u"a.txt"_s);
+    EXPECT_EQ(host.checked[0].folder, u"docs"_s);
     EXPECT_EQ(host.checked[0].archive, zip);
     EXPECT_EQ(host.checked[0].kind, 1);
     EXPECT_EQ(host.checked[2].folder, QString());
@@ -288,7 +287,7 @@ TEST_F(ArchiveScannersTest, MembersReachTheCheckAndTakeNumberedNames)
     QString prefix;
     ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(
         zip, u"old"_qs, u"a.txt"_qs, kB.size(), prefix, false, -1));
-    EXPECT_EQ(prefix, QStringLiteral("4_"));
+    EXPECT_EQ(prefix, u"4_"_s);
 
     // Deleting a copy only when the search asks for it, only inside the folder.
     const QString copy = host.s.m_ZipTempPath + u"1_a.txt";
@@ -306,17 +305,15 @@ TEST_F(ArchiveScannersTest, HostileMemberNamesStayInsideTheTemporaryFolder)
     const QList<QPair<QByteArray, QByteArray>> members { { "../../x", kA }, { "/abs/x", kB },
         { "a/../../x", kA + kB }, { "ok/..", "dots" } };
     host.extractEach = true;
-    scanners.Search_Scan7ZIP(
-        write(QStringLiteral("evil.zip"), storedZip(members)), QStringLiteral("zip"), {});
-    scanners.Search_Scan7ZIP(write(QStringLiteral("evil.tar"), ustar(members)), QStringLiteral("tar"), {});
+    scanners.Search_Scan7ZIP(write(u"evil.zip"_s, storedZip(members)), u"zip"_s, {});
+    scanners.Search_Scan7ZIP(write(u"evil.tar"_s, ustar(members)), u"tar"_s, {});
     for (const QString &ext : { u"zip"_qs, u"tar"_qs })
         EXPECT_GE(std::count_if(host.checked.begin(), host.checked.end(),
                       [&](const CheckedFile &f) { return f.archive.endsWith(ext) && f.name == u"x"; }),
             1)
             << ext.toStdString();
     for (const QString &name : host.extracted)
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+_x$")).match(name).hasMatch())
-            << name.toStdString();
+        EXPECT_TRUE(QRegularExpression(u"^[0-9]+_x$"_s).match(name).hasMatch()) << name.toStdString();
     EXPECT_FALSE(host.extracted.isEmpty());
     // Nothing named x anywhere but inside the temporary folder.
     QDirIterator it(m_Dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -326,13 +323,13 @@ TEST_F(ArchiveScannersTest, HostileMemberNamesStayInsideTheTemporaryFolder)
             EXPECT_TRUE(f.startsWith(host.s.m_ZipTempPath)) << f.toStdString();
         }
     }
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/abs/x")));
-    EXPECT_TRUE(tempFiles().filter(QStringLiteral("..")).isEmpty());
+    EXPECT_FALSE(QFile::exists(u"/abs/x"_s));
+    EXPECT_TRUE(tempFiles().filter(u".."_s).isEmpty());
 }
 
 TEST_F(ArchiveScannersTest, AdmissionExcludesAndCounts)
 {
-    const QString zip = sevenZip(QStringLiteral("mix.zip"),
+    const QString zip = sevenZip(u"mix.zip"_s,
         { { u"big.bin"_qs, QByteArray(5000, 'b') }, { u"pic.jpg"_qs, kA }, { u"empty.jpg"_qs, {} },
             { u"doc.txt"_qs, kB } });
     const auto names = [&] {
@@ -345,25 +342,25 @@ TEST_F(ArchiveScannersTest, AdmissionExcludesAndCounts)
     };
     host.s.m_ZipSizeFilter = true;
     host.s.m_ZipSizeFilterSize = 5000;
-    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    scanners.Search_Scan7ZIP(zip, u"zip"_s, {});
     EXPECT_EQ(names(), (QStringList { u"doc.txt"_qs, u"empty.jpg"_qs, u"pic.jpg"_qs }));
     EXPECT_EQ(host.cc.ExcludedFiles, 1);
     EXPECT_EQ(host.cc.ExcludedBytes, 5000);
 
     host.s.m_ZipSizeFilter = false;
     host.s.m_Suche_SimPic = true;
-    host.s.m_PictureExtensions = QStringLiteral("/jpg/png/");
-    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    host.s.m_PictureExtensions = u"/jpg/png/"_s;
+    scanners.Search_Scan7ZIP(zip, u"zip"_s, {});
     EXPECT_EQ(names(), QStringList { u"pic.jpg"_qs });
 
     host.s.m_Suche_SimPic = false;
     host.filter = [](qint64, const QString &name) { return name == u"doc.txt"; };
-    scanners.Search_Scan7ZIP(zip, QStringLiteral("zip"), {});
+    scanners.Search_Scan7ZIP(zip, u"zip"_s, {});
     EXPECT_EQ(names(), (QStringList { u"big.bin"_qs, u"empty.jpg"_qs, u"pic.jpg"_qs }));
 
     // A non-archive with an archive's extension: one line, no counters.
     const qint64 total = host.sc.FilesTotal;
-    scanners.Search_Scan7ZIP(write(QStringLiteral("fake.7z"), "not an archive"), QStringLiteral("7z"), {});
+    scanners.Search_Scan7ZIP(write(u"fake.7z"_s, "not an archive"), u"7z"_s, {});
     EXPECT_EQ(host.sc.FilesTotal, total);
     ASSERT_FALSE(host.log.isEmpty());
     EXPECT_TRUE(host.log.back().contains(u"fake.7z")) << host.log.back().toStdString();
@@ -373,8 +370,8 @@ TEST_F(ArchiveScannersTest, AdmissionExcludesAndCounts)
 TEST_F(ArchiveScannersTest, PasswordsEncryptedListsAndVolumes)
 {
     host.s.m_LogPasswordProtected = true;
-    const QString locked = sevenZip(QStringLiteral("locked.7z"), { { u"s.txt"_qs, kA } }, { u"-psecret"_qs });
-    scanners.Search_Scan7ZIP(locked, QStringLiteral("7z"), {});
+    const QString locked = sevenZip(u"locked.7z"_s, { { u"s.txt"_qs, kA } }, { u"-psecret"_qs });
+    scanners.Search_Scan7ZIP(locked, u"7z"_s, {});
     EXPECT_TRUE(host.checked.isEmpty());
     EXPECT_EQ(host.cc.ExcludedFiles, 1);
     ASSERT_EQ(host.log.size(), 1);
@@ -382,17 +379,15 @@ TEST_F(ArchiveScannersTest, PasswordsEncryptedListsAndVolumes)
 
     host.log.clear();
     const QString hidden
-        = sevenZip(QStringLiteral("hidden.7z"), { { u"s.txt"_qs, kA } }, { u"-psecret"_qs, u"-mhe=on"_qs });
-    scanners.Search_Scan7ZIP(hidden, QStringLiteral("7z"), {});
+        = sevenZip(u"hidden.7z"_s, { { u"s.txt"_qs, kA } }, { u"-psecret"_qs, u"-mhe=on"_qs });
+    scanners.Search_Scan7ZIP(hidden, u"7z"_s, {});
     EXPECT_TRUE(host.checked.isEmpty());
     EXPECT_EQ(host.log.size(), 1) << "the list does not open: one line";
 
     // A 7z volume set through its first volume.
-    sevenZip(QStringLiteral("vol.7z"), { { u"v.bin"_qs, QByteArray(40000, 'v') + kA } },
-        { u"-v10k"_qs, u"-mx0"_qs });
+    sevenZip(u"vol.7z"_s, { { u"v.bin"_qs, QByteArray(40000, 'v') + kA } }, { u"-v10k"_qs, u"-mx0"_qs });
     host.extractEach = true;
-    scanners.Search_Scan7ZIP(
-        m_Dir.filePath(QStringLiteral("vol.7z.001")), QStringLiteral("001"), QStringLiteral("7z"));
+    scanners.Search_Scan7ZIP(m_Dir.filePath(u"vol.7z.001"_s), u"001"_s, u"7z"_s);
     ASSERT_EQ(host.checked.size(), 1);
     EXPECT_EQ(host.checked[0].kind, 4);
     EXPECT_EQ(host.extracted.size(), 1);
@@ -402,14 +397,14 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
 {
     RarMember secret { "sec.txt", kB };
     secret.encrypted = true;
-    const QString rar = write(QStringLiteral("a.rar"),
+    const QString rar = write(u"a.rar"_s,
         test::Rar4Archive({ { "docs", {}, true }, { "docs/a.txt", kA }, secret, { "top.bin", kB } }));
     host.extractEach = true;
     host.s.m_LogPasswordProtected = true;
     scanners.Search_ScanRAR(rar);
     ASSERT_EQ(host.checked.size(), 2);
-    EXPECT_EQ(host.checked[0].name, QStringLiteral("a.txt"));
-    EXPECT_EQ(host.checked[0].folder, QStringLiteral("docs"));
+    EXPECT_EQ(host.checked[0].name, u"a.txt"_s);
+    EXPECT_EQ(host.checked[0].folder, u"docs"_s);
     EXPECT_EQ(host.checked[0].kind, 2);
     EXPECT_EQ(host.checked[1].folder, QString());
     EXPECT_EQ(host.extracted, (QStringList { u"1_a.txt"_qs, u"2_top.bin"_qs }));
@@ -423,12 +418,12 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
     QString prefix;
     ASSERT_TRUE(scanners.Search_CheckandCreateTempFileFromArchive(
         rar, u"docs"_qs, u"a.txt"_qs, kA.size(), prefix, false, -1));
-    EXPECT_EQ(prefix, QStringLiteral("3_"));
+    EXPECT_EQ(prefix, u"3_"_s);
 
     // Encrypted headers: one plain line, nothing else.
     host.log.clear();
     host.checked.clear();
-    scanners.Search_ScanRAR(write(QStringLiteral("h.rar"), test::Rar4Archive({ { "x", "y" } }, 0x0080)));
+    scanners.Search_ScanRAR(write(u"h.rar"_s, test::Rar4Archive({ { "x", "y" } }, 0x0080)));
     EXPECT_TRUE(host.checked.isEmpty());
     ASSERT_EQ(host.log.size(), 1);
     EXPECT_FALSE(host.log[0].startsWith(u"ERROR"));
@@ -450,8 +445,8 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
 // the reason, and the search goes on; a cbr lists nothing, as an unreadable one.
 TEST_F(ArchiveScannersTest, WithoutLibarchiveArchivesFailToOpenAndTheSearchGoesOn)
 {
-    const QString rar = write(QStringLiteral("a.rar"), test::Rar4Archive({ { "a.txt", kA } }));
-    const QString cbr = write(QStringLiteral("c.cbr"), test::Rar4Archive({ { "p.jpg", kB } }));
+    const QString rar = write(u"a.rar"_s, test::Rar4Archive({ { "a.txt", kA } }));
+    const QString cbr = write(u"c.cbr"_s, test::Rar4Archive({ { "p.jpg", kB } }));
     SetLibArchiveMissing(true);
     scanners.Search_ScanRAR(rar);
     auto comic = CreateMemberArchive(10);
@@ -466,11 +461,11 @@ TEST_F(ArchiveScannersTest, WithoutLibarchiveArchivesFailToOpenAndTheSearchGoesO
     EXPECT_EQ(SearchState, SearchRunning);
     EXPECT_FALSE(opened);
     EXPECT_EQ(comic->FileCount(), 0);
-    EXPECT_EQ(comic->LastError(), QStringLiteral("The archive library libarchive.so.13 cannot be loaded"));
+    EXPECT_EQ(comic->LastError(), u"The archive library libarchive.so.13 cannot be loaded"_s);
 
     scanners.Search_ScanRAR(rar);
     ASSERT_EQ(host.checked.size(), 1);
-    EXPECT_EQ(host.checked[0].name, QStringLiteral("a.txt"));
+    EXPECT_EQ(host.checked[0].name, u"a.txt"_s);
 }
 
 TEST_F(ArchiveScannersTest, RarVolumeSetAndMissingVolume)
@@ -478,8 +473,8 @@ TEST_F(ArchiveScannersTest, RarVolumeSetAndMissingVolume)
     const QByteArray big = QByteArray(6000, 's') + kA;
     const QList<QByteArray> set
         = test::Rar4VolumeSet({ { "one.txt", kA }, { "split.bin", big }, { "three.txt", kB } }, 1);
-    const QString first = write(QStringLiteral("set.part1.rar"), set[0]);
-    const QString second = write(QStringLiteral("set.part2.rar"), set[1]);
+    const QString first = write(u"set.part1.rar"_s, set[0]);
+    const QString second = write(u"set.part2.rar"_s, set[1]);
     host.extractEach = true;
     scanners.Search_ScanRAR(first);
     ASSERT_EQ(host.checked.size(), 3);
@@ -502,12 +497,12 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
 {
     QMap<QString, QByteArray> files;
     for (int i = 0; i < 6; ++i)
-        files.insert(QStringLiteral("m%1.bin").arg(i), QByteArray(1200 * 1024, char('a' + i)));
-    const QString zip = sevenZip(QStringLiteral("six.zip"), files, { u"-mx0"_qs });
+        files.insert(u"m%1.bin"_s.arg(i), QByteArray(1200 * 1024, char('a' + i)));
+    const QString zip = sevenZip(u"six.zip"_s, files, { u"-mx0"_qs });
     QList<RarMember> rarMembers;
     for (int i = 0; i < 6; ++i)
         rarMembers.append({ QByteArray("r") + QByteArray::number(i), QByteArray(200 * 1024, char('a' + i)) });
-    const QString rar = write(QStringLiteral("six.rar"), test::Rar4Archive(rarMembers));
+    const QString rar = write(u"six.rar"_s, test::Rar4Archive(rarMembers));
 
     for (const QString &archive : { zip, rar }) {
         SCOPED_TRACE(archive.toStdString());
@@ -519,7 +514,7 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
             if (archive == rar)
                 scanners.Search_ScanRAR(archive);
             else
-                scanners.Search_Scan7ZIP(archive, QStringLiteral("zip"), {});
+                scanners.Search_Scan7ZIP(archive, u"zip"_s, {});
         };
         // Stop this archive (5) at the third member: set back to 0, the rest not checked.
         host.extractEach = false;
@@ -642,7 +637,7 @@ TEST_F(ArchiveScannersTest, AheadCopiesFollowTheListingAndAreHandedOutOnce)
         const QString name = u"m"_qs + QString::number(1000 + i) + u".bin"_qs;
         files.insert(name, QByteArray(100 + i, char('a' + i % 26)));
     }
-    const QString zip = sevenZip(QStringLiteral("many.zip"), files, { u"-mx0"_qs });
+    const QString zip = sevenZip(u"many.zip"_s, files, { u"-mx0"_qs });
     const auto listing = CreateMemberArchive(ArchiveKindFromExtension(u"zip"_qs));
     ASSERT_TRUE(listing->OpenArchive(zip));
     ASSERT_EQ(listing->FileCount(), 200);
@@ -705,7 +700,7 @@ TEST_F(ArchiveScannersTest, NamedAheadCopiesLeaveOtherFilesAloneAndTakeTheRestAw
     for (int i = 0; i < 30; ++i)
         files.insert(
             u"d/n"_qs + QString::number(100 + i) + u".bin"_qs, QByteArray(50 + i, char('A' + i % 26)));
-    const QString zip = sevenZip(QStringLiteral("named.zip"), files, { u"-mx0"_qs });
+    const QString zip = sevenZip(u"named.zip"_s, files, { u"-mx0"_qs });
     const auto listing = CreateMemberArchive(ArchiveKindFromExtension(u"zip"_qs));
     ASSERT_TRUE(listing->OpenArchive(zip));
     ASSERT_EQ(listing->FileCount(), 30);

@@ -37,6 +37,8 @@
 #include <functional>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::RarMember;
 
@@ -48,8 +50,7 @@ bool sevenZip(const QString &folder, const QStringList &args)
     QProcess p;
     p.setWorkingDirectory(folder);
     p.setStandardInputFile(QProcess::nullDevice());
-    p.start(QStringLiteral("7z"),
-        QStringList { QStringLiteral("a"), QStringLiteral("-bd"), QStringLiteral("-spd") } + args);
+    p.start(u"7z"_s, QStringList { u"a"_s, u"-bd"_s, u"-spd"_s } + args);
     return p.waitForFinished(30000) && p.exitCode() == 0;
 }
 
@@ -165,7 +166,7 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
 {
     QTemporaryDir tree, staging, scratch;
     const QString root = tree.path();
-    QDir(root).mkpath(QStringLiteral("sub"));
+    QDir(root).mkpath(u"sub"_s);
     // name -> bytes of every item, plain files by relative path, members as "archive --> path".
     QMap<QString, QByteArray> items;
     const auto plain = [&](const QString &rel, const QByteArray &bytes) {
@@ -179,48 +180,45 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     const QByteArray A = content('a', 3000), B = content('b', 3000), C = content('c', 1200),
                      D = content('d', 1200);
     const QByteArray X = content('x', 777), Y = content('y', 777), U = content('u', 3000);
-    plain(QStringLiteral("a.txt"), A);
-    plain(QStringLiteral("sub/b.txt"), B);
-    plain(QStringLiteral("c.dat"), C);
-    plain(QStringLiteral("unique.bin"), U);
+    plain(u"a.txt"_s, A);
+    plain(u"sub/b.txt"_s, B);
+    plain(u"c.dat"_s, C);
+    plain(u"unique.bin"_s, U);
 
     // zip: a copy of a, an x only inside archives, a lone y
-    staged(QStringLiteral("docs/a.txt"), A);
-    staged(QStringLiteral("x.bin"), X);
-    staged(QStringLiteral("y.bin"), Y);
-    ASSERT_TRUE(sevenZip(staging.path(),
-        { QStringLiteral("--"), root + u"/one.zip", u"docs/a.txt"_qs, u"x.bin"_qs, u"y.bin"_qs }));
+    staged(u"docs/a.txt"_s, A);
+    staged(u"x.bin"_s, X);
+    staged(u"y.bin"_s, Y);
+    ASSERT_TRUE(sevenZip(
+        staging.path(), { u"--"_s, root + u"/one.zip", u"docs/a.txt"_qs, u"x.bin"_qs, u"y.bin"_qs }));
     items.insert(root + u"/one.zip --> docs/a.txt", A);
     items.insert(root + u"/one.zip --> x.bin", X);
     items.insert(root + u"/one.zip --> y.bin", Y);
     // tar and 7z
-    ASSERT_TRUE(sevenZip(staging.path(),
-        { QStringLiteral("-ttar"), QStringLiteral("--"), root + u"/sub/t.tar", u"x.bin"_qs }));
+    ASSERT_TRUE(sevenZip(staging.path(), { u"-ttar"_s, u"--"_s, root + u"/sub/t.tar", u"x.bin"_qs }));
     items.insert(root + u"/sub/t.tar --> x.bin", X);
-    staged(QStringLiteral("c.dat"), C);
-    ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), root + u"/sub/s.7z", u"c.dat"_qs }));
+    staged(u"c.dat"_s, C);
+    ASSERT_TRUE(sevenZip(staging.path(), { u"--"_s, root + u"/sub/s.7z", u"c.dat"_qs }));
     items.insert(root + u"/sub/s.7z --> c.dat", C);
-    ASSERT_TRUE(sevenZip(
-        staging.path(), { QStringLiteral("-tgzip"), QStringLiteral("--"), root + u"/c.gz", u"c.dat"_qs }));
+    ASSERT_TRUE(sevenZip(staging.path(), { u"-tgzip"_s, u"--"_s, root + u"/c.gz", u"c.dat"_qs }));
     items.insert(root + u"/c.gz --> c.dat", C);
     // A gzip stream that stores no name goes by the archive's name less its extension.
     {
-        staged(QStringLiteral("anon"), B);
+        staged(u"anon"_s, B);
         QProcess gz;
-        gz.setStandardInputFile(staging.filePath(QStringLiteral("anon")));
+        gz.setStandardInputFile(staging.filePath(u"anon"_s));
         gz.setStandardOutputFile(root + u"/sub/bee.dat.gz");
-        gz.start(QStringLiteral("gzip"), { QStringLiteral("-n"), QStringLiteral("-c") });
+        gz.start(u"gzip"_s, { u"-n"_s, u"-c"_s });
         ASSERT_TRUE(gz.waitForFinished(30000) && gz.exitCode() == 0);
     }
     items.insert(root + u"/sub/bee.dat.gz --> bee.dat", B);
     // A solid 7z: its block is taken out in one pass, its members link from there.
     const QByteArray E = content('e', 1200), F = content('f', 1200);
-    staged(QStringLiteral("solid/e1.dat"), E);
-    staged(QStringLiteral("solid/e2.dat"), E);
-    staged(QStringLiteral("solid/f.dat"), F);
-    staged(QStringLiteral("solid/d.dat"), D);
-    ASSERT_TRUE(sevenZip(staging.path(),
-        { QStringLiteral("-ms=on"), QStringLiteral("--"), root + u"/sub/solid.7z", u"solid"_qs }));
+    staged(u"solid/e1.dat"_s, E);
+    staged(u"solid/e2.dat"_s, E);
+    staged(u"solid/f.dat"_s, F);
+    staged(u"solid/d.dat"_s, D);
+    ASSERT_TRUE(sevenZip(staging.path(), { u"-ms=on"_s, u"--"_s, root + u"/sub/solid.7z", u"solid"_qs }));
     for (const char *name : { "e1.dat", "e2.dat", "f.dat", "d.dat" })
         items.insert(root + u"/sub/solid.7z --> solid/" + QLatin1String(name),
             name[0] == 'e'       ? E
@@ -248,7 +246,7 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     ASSERT_EQ(expected.size(), 6);
 
     SearchState = SearchRunning;
-    g_SearchLogFile = scratch.filePath(QStringLiteral("search.txt"));
+    g_SearchLogFile = scratch.filePath(u"search.txt"_s);
     QString error;
     ASSERT_TRUE(InitCryptoProvider(error)) << error.toStdString();
     SearchOptions setup;
@@ -369,10 +367,8 @@ TEST(ArchiveSearch, ZipArchivesOfManyMembersGroupAsTheirContents)
     for (const char *name : { "/b-stored.zip", "/b-deflated.zip" }) {
         const QString zip = root + QLatin1String(name);
         ASSERT_TRUE(sevenZip(staging.path(),
-            QStringList { QStringLiteral("-tzip"),
-                QString::fromLatin1(name).contains(u"stored") ? QStringLiteral("-mx0")
-                                                              : QStringLiteral("-mx1"),
-                QStringLiteral("--"), zip }
+            QStringList { u"-tzip"_s, QString::fromLatin1(name).contains(u"stored") ? u"-mx0"_s : u"-mx1"_s,
+                u"--"_s, zip }
                 + members.keys()));
         for (auto it = members.begin(); it != members.end(); ++it)
             items.insert(zip + u" --> " + it.key(), it.value());
@@ -421,13 +417,13 @@ TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase
 {
     QTemporaryDir tree, staging, scratch, data;
     const QString root = tree.path();
-    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    QDir().mkpath(data.filePath(u"db"_s));
     SetDBDataPath(data.path());
     QString error;
     ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
     const QByteArray twin = content('t', int(ChecksumPrefetch::kFirstBlock) + 3000);
-    ASSERT_TRUE(test::WriteBytes(staging.filePath(QStringLiteral("x")), twin));
-    QDir(root).mkpath(QStringLiteral("sub"));
+    ASSERT_TRUE(test::WriteBytes(staging.filePath(u"x"_s), twin));
+    QDir(root).mkpath(u"sub"_s);
     ASSERT_TRUE(test::WriteBytes(root + u"/sub/x", twin));
     for (const char *kind : { "zip", "7z" }) {
         for (int mode : { 1, 3 }) { // MD5, SHA-256
@@ -436,7 +432,7 @@ TEST(ArchiveSearch, AMemberAndItsPlainTwinAreGroupedByEverySearchWithTheDatabase
                 || DBChecksum()->execute(u"DELETE FROM hashc; DELETE FROM files;"_qs));
             const QString archive = root + u"/arc." + QLatin1String(kind);
             QFile::remove(archive);
-            ASSERT_TRUE(sevenZip(staging.path(), { QStringLiteral("--"), archive, u"x"_qs }));
+            ASSERT_TRUE(sevenZip(staging.path(), { u"--"_s, archive, u"x"_qs }));
             // A checksum is kept only once its file's last change lies a while back.
             qint64 newest = 0;
             for (const QString &path : { archive, QString(root + u"/sub/x") }) {
@@ -481,7 +477,7 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
 {
     QTemporaryDir tree, scratch, data;
     const QString root = tree.path();
-    QDir(root).mkpath(QStringLiteral("sub"));
+    QDir(root).mkpath(u"sub"_s);
     // Each pair of one path has a size no other file has: the first is read
     // as the partner of the second. The plain twins lie in a subfolder,
     // walked after the archives: their members are read from the archive
@@ -520,7 +516,7 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
         archives[it.key().left(arrow)] << it.key();
     }
     // Python writes the entries, read from its standard input.
-    QString script = QStringLiteral("import sys, io, tarfile, zipfile\n");
+    QString script = u"import sys, io, tarfile, zipfile\n"_s;
     QStringList args;
     for (auto a = archives.begin(); a != archives.end(); ++a) {
         const bool tar = a.key().endsWith(u".tar");
@@ -540,15 +536,14 @@ TEST(ArchiveSearch, MembersOfOnePathAreToldApartByTheirItem)
         script += tar ? u"t.close()\n"_qs : u"z.close()\n"_qs;
     }
     QProcess py;
-    py.start(QStringLiteral("python3"),
-        QStringList { QStringLiteral("-W"), QStringLiteral("ignore"), u"-"_qs } + args);
+    py.start(u"python3"_s, QStringList { u"-W"_s, u"ignore"_s, u"-"_qs } + args);
     py.write(script.toUtf8());
     py.closeWriteChannel();
     ASSERT_TRUE(py.waitForFinished(30000));
     if (py.exitCode() != 0)
         GTEST_SKIP() << "python3 wrote no archives: " << py.readAllStandardError().toStdString();
 
-    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    QDir().mkpath(data.filePath(u"db"_s));
     SetDBDataPath(data.path());
     QString error;
     ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
@@ -572,7 +567,7 @@ TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
 {
     QTemporaryDir tree, scratch, data;
     const QString root = tree.path();
-    QDir(root).mkpath(QStringLiteral("sub"));
+    QDir(root).mkpath(u"sub"_s);
     const QByteArray M = content('m', 2000), N = content('n', 2000), L = content('l', 2100);
     ASSERT_TRUE(test::WriteBytes(root + u"/three.rar",
         test::Rar4Archive({ { "dup/x", M }, { "one/y", M }, { "dup/x", N }, { "one/z", N }, { "dup/x", L },
@@ -584,7 +579,7 @@ TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
         { rar + u"dup/x#2", N }, { rar + u"one/z", N }, { rar + u"dup/x#3", L }, { rar + u"one/w", L },
         { rar + u"dup/x#4", M }, { root + u"/sub/l.txt", L }, { root + u"/sub/m.txt", M } };
 
-    QDir().mkpath(data.filePath(QStringLiteral("db")));
+    QDir().mkpath(data.filePath(u"db"_s));
     SetDBDataPath(data.path());
     QString error;
     ASSERT_TRUE(Create_Checksum_Database(error, false, true)) << error.toStdString();
@@ -599,6 +594,6 @@ TEST(ArchiveSearch, RarMembersOfOnePathAreNeverReadByTheirNamesakesPath)
         }
     }
     ReleaseDBChecksum();
-    EXPECT_TRUE(MemberPathShared(root + u"/three.rar", QStringLiteral("dup"), QStringLiteral("x")));
-    EXPECT_FALSE(MemberPathShared(root + u"/three.rar", QStringLiteral("one"), QStringLiteral("y")));
+    EXPECT_TRUE(MemberPathShared(root + u"/three.rar", u"dup"_s, u"x"_s));
+    EXPECT_FALSE(MemberPathShared(root + u"/three.rar", u"one"_s, u"y"_s));
 }

@@ -17,6 +17,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -121,11 +123,11 @@ public:
             }
         }
         if (index < 0) {
-            m_LastError = QStringLiteral("Item not found: ") + filter;
+            m_LastError = u"Item not found: "_s + filter;
             return false;
         }
         if (m_NewName.isEmpty()) {
-            m_LastError = QStringLiteral("Cannot create file: no name");
+            m_LastError = u"Cannot create file: no name"_s;
             return false;
         }
         if (!m_a || index < m_Next) {
@@ -144,7 +146,7 @@ public:
             ++m_Next;
         }
         if (LibArchive().archive_entry_is_encrypted(e)) {
-            m_LastError = QStringLiteral("Data Error. Wrong password?");
+            m_LastError = u"Data Error. Wrong password?"_s;
             return false;
         }
         return write(index);
@@ -167,7 +169,7 @@ private:
         QString why;
         m_Fd = OpenRegularFileForReading(m_Path, LinkRule::Follow, why);
         if (m_Fd < 0) {
-            m_LastError = QStringLiteral("Cannot open ") + m_Path;
+            m_LastError = u"Cannot open "_s + m_Path;
             return false;
         }
         if (!LibArchive().loaded) {
@@ -183,7 +185,7 @@ private:
         LibArchive().archive_read_support_format_tar(m_a);
         LibArchive().archive_read_support_filter_all(m_a);
         if (LibArchive().archive_read_open_fd(m_a, m_Fd, 64 * 1024) != ARCHIVE_OK) {
-            m_LastError = QStringLiteral("Archive not supported");
+            m_LastError = u"Archive not supported"_s;
             closeReader();
             return false;
         }
@@ -203,7 +205,7 @@ private:
     QString errorText() const
     {
         const char *t = m_a ? LibArchive().archive_error_string(m_a) : nullptr;
-        return t ? QString::fromUtf8(t) : QStringLiteral("Data Error");
+        return t ? QString::fromUtf8(t) : u"Data Error"_s;
     }
 
     bool write(int index)
@@ -211,7 +213,7 @@ private:
         const QByteArray name = FileNameToBytes(m_NewName);
         const int out = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (out < 0) {
-            m_LastError = QStringLiteral("Cannot create file: ") + m_NewName;
+            m_LastError = u"Cannot create file: "_s + m_NewName;
             return false;
         }
         const double total = m_Items[size_t(index)].size;
@@ -225,12 +227,11 @@ private:
         });
         bool ok = copied == EntryCopy::Done;
         if (copied == EntryCopy::ReadFailed)
-            m_LastError = errorText().contains(u"nsupported") ? QStringLiteral("Unsupported Method")
-                                                              : QStringLiteral("Data Error");
+            m_LastError = errorText().contains(u"nsupported") ? u"Unsupported Method"_s : u"Data Error"_s;
         else if (copied == EntryCopy::WriteFailed)
-            m_LastError = QStringLiteral("Write error");
+            m_LastError = u"Write error"_s;
         else if (copied == EntryCopy::Cancelled)
-            m_LastError = QStringLiteral("User cancelled");
+            m_LastError = u"User cancelled"_s;
         if (ok && ::ftruncate(out, off_t(total)) != 0)
             ok = false;
         ::close(out);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace { } // namespace
@@ -19,13 +21,13 @@ void cConnection::raiseLastError()
     const int code = sqlite3_extended_errcode(m_db);
     const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
     rememberError(code, text);
-    throw RuntimeError(code, text, QStringLiteral("SQLite"));
+    throw RuntimeError(code, text, u"SQLite"_s);
 }
 
 void cConnection::raiseNotOpen()
 {
-    rememberError(SQLITE_MISUSE, QStringLiteral("no database open"));
-    throw RuntimeError(m_lastErrorCode, m_lastErrorText, QStringLiteral("SQLite"));
+    rememberError(SQLITE_MISUSE, u"no database open"_s);
+    throw RuntimeError(m_lastErrorCode, m_lastErrorText, u"SQLite"_s);
 }
 
 cConnection::~cConnection()
@@ -116,7 +118,7 @@ bool cConnection::openFile(const QString &path)
 bool cConnection::execute(const QString &script)
 {
     if (!m_db) {
-        rememberError(SQLITE_MISUSE, QStringLiteral("no database open"));
+        rememberError(SQLITE_MISUSE, u"no database open"_s);
         return false;
     }
     const bool hadTransaction = inTransaction();

@@ -11,6 +11,8 @@
 
 #include <random>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 namespace {
 
@@ -18,8 +20,8 @@ TEST(cConnection, BindsEveryTypeAndReadsItBack)
 {
     test::TempTree tree;
     cConnection db;
-    ASSERT_TRUE(db.createFile(tree.path() + QStringLiteral("/t.db")));
-    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE t (a, b, c, d, e, f);")));
+    ASSERT_TRUE(db.createFile(tree.path() + u"/t.db"_s));
+    ASSERT_TRUE(db.execute(u"CREATE TABLE t (a, b, c, d, e, f);"_s));
 
     const QString oddName = QString::fromUtf16(u"/a/b\xDCFF"
                                                u"c"); // a byte that is not UTF-8
@@ -34,13 +36,13 @@ TEST(cConnection, BindsEveryTypeAndReadsItBack)
     EXPECT_EQ(db.lastInsertRowId(), 1);
     EXPECT_EQ(db.rowsChanged(), 1);
 
-    cRecordset rows = db.query(QStringLiteral("SELECT a, b, c, d, e, f FROM t"));
+    cRecordset rows = db.query(u"SELECT a, b, c, d, e, f FROM t"_s);
     ASSERT_FALSE(rows.atEnd());
-    EXPECT_EQ(rows.value(QStringLiteral("A")).toString(), oddName);
-    EXPECT_EQ(rows.value(QStringLiteral("b")).toLongLong(), -7);
-    EXPECT_EQ(rows.value(QStringLiteral("c")).toLongLong(), Q_INT64_C(0x123456789A));
-    EXPECT_EQ(rows.value(QStringLiteral("d")).toDouble(), 45000.123456789);
-    EXPECT_EQ(rows.value(QStringLiteral("e")).toByteArray(), QByteArray("\0\1\2", 3));
+    EXPECT_EQ(rows.value(u"A"_s).toString(), oddName);
+    EXPECT_EQ(rows.value(u"b"_s).toLongLong(), -7);
+    EXPECT_EQ(rows.value(u"c"_s).toLongLong(), Q_INT64_C(0x123456789A));
+    EXPECT_EQ(rows.value(u"d"_s).toDouble(), 45000.123456789);
+    EXPECT_EQ(rows.value(u"e"_s).toByteArray(), QByteArray("\0\1\2", 3));
     EXPECT_FALSE(rows.isNull(5)); // an empty blob is a blob, not NULL
     EXPECT_EQ(rows.blobValue(5), QByteArray());
     rows.moveNext();
@@ -51,8 +53,8 @@ TEST(cConnection, KeepsPreparedStatementsAndClearsBindingsBetweenUses)
 {
     test::TempTree tree;
     cConnection db;
-    ASSERT_TRUE(db.createFile(tree.path() + QStringLiteral("/t.db")));
-    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE t (a, b);")));
+    ASSERT_TRUE(db.createFile(tree.path() + u"/t.db"_s));
+    ASSERT_TRUE(db.execute(u"CREATE TABLE t (a, b);"_s));
     cCommand &first = db.command("INSERT INTO t (a,b) VALUES (?,?)");
     first.setInt32(1, 1);
     first.setInt32(2, 2);
@@ -82,16 +84,16 @@ TEST(cConnection, KeepsPreparedStatementsAndClearsBindingsBetweenUses)
 TEST(cConnection, FileSizeIsTheDatabaseFilesSizeOnDisk)
 {
     test::TempTree tree;
-    const QString path = tree.path() + QStringLiteral("/t.db");
+    const QString path = tree.path() + u"/t.db"_s;
     cConnection none;
     EXPECT_EQ(none.fileSize(), 0);
     cConnection memory;
-    ASSERT_TRUE(memory.createFile(QStringLiteral(":memory:")));
+    ASSERT_TRUE(memory.createFile(u":memory:"_s));
     EXPECT_EQ(memory.fileSize(), 0);
 
     cConnection db;
     ASSERT_TRUE(db.createFile(path));
-    ASSERT_TRUE(db.execute(QStringLiteral("CREATE TABLE t (a);")));
+    ASSERT_TRUE(db.execute(u"CREATE TABLE t (a);"_s));
     const qint64 small = db.fileSize();
     EXPECT_GT(small, 0);
     EXPECT_EQ(small, QFileInfo(path).size());
@@ -111,23 +113,22 @@ TEST(cConnection, FailuresAreResultsOrRaisedErrorsWithSqliteText)
 {
     test::TempTree tree;
     cConnection db;
-    EXPECT_FALSE(db.openFile(tree.path() + QStringLiteral("/missing.db")));
+    EXPECT_FALSE(db.openFile(tree.path() + u"/missing.db"_s));
     EXPECT_FALSE(db.lastErrorText().isEmpty());
     EXPECT_FALSE(db.isOpen());
 
-    ASSERT_TRUE(db.createFile(tree.path() + QStringLiteral("/t.db")));
-    EXPECT_FALSE(db.execute(QStringLiteral("CREATE TABLE t (a);CREATE TABLE t (a);")));
-    EXPECT_EQ(db.lastErrorText(), QStringLiteral("table t already exists"));
+    ASSERT_TRUE(db.createFile(tree.path() + u"/t.db"_s));
+    EXPECT_FALSE(db.execute(u"CREATE TABLE t (a);CREATE TABLE t (a);"_s));
+    EXPECT_EQ(db.lastErrorText(), u"table t already exists"_s);
 
     // A script that opens a transaction and fails inside it leaves none open.
-    EXPECT_FALSE(
-        db.execute(QStringLiteral("BEGIN;INSERT INTO t VALUES (1);INSERT INTO nope VALUES (1);COMMIT;")));
+    EXPECT_FALSE(db.execute(u"BEGIN;INSERT INTO t VALUES (1);INSERT INTO nope VALUES (1);COMMIT;"_s));
     EXPECT_FALSE(db.inTransaction());
-    EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM t")).int64Value(0), 0);
+    EXPECT_EQ(db.query(u"SELECT count(*) FROM t"_s).int64Value(0), 0);
 
     // Inside the caller's transaction a failing script leaves it open.
     db.beginTransaction();
-    EXPECT_FALSE(db.execute(QStringLiteral("INSERT INTO nope VALUES (1);")));
+    EXPECT_FALSE(db.execute(u"INSERT INTO nope VALUES (1);"_s));
     EXPECT_TRUE(db.inTransaction());
     db.commitTransaction();
     EXPECT_THROW(db.commitTransaction(), RuntimeError);
@@ -136,8 +137,8 @@ TEST(cConnection, FailuresAreResultsOrRaisedErrorsWithSqliteText)
         db.command("INSERT INTO nowhere VALUES (?)");
         FAIL() << "prepared a statement on a missing table";
     } catch (const RuntimeError &e) {
-        EXPECT_EQ(e.err().Description, QStringLiteral("no such table: nowhere"));
-        EXPECT_EQ(db.lastErrorText(), QStringLiteral("no such table: nowhere"));
+        EXPECT_EQ(e.err().Description, u"no such table: nowhere"_s);
+        EXPECT_EQ(db.lastErrorText(), u"no such table: nowhere"_s);
     }
 }
 
@@ -146,7 +147,7 @@ TEST(cConnection, FailuresAreResultsOrRaisedErrorsWithSqliteText)
 TEST(cConnection, OrdersNoCaseAsSqliteDoes)
 {
     test::TempTree tree;
-    const QString path = tree.path() + QStringLiteral("/n.db");
+    const QString path = tree.path() + u"/n.db"_s;
     std::vector<QByteArray> texts = { "", "a", "A", "ab", "aB", "Ab", "a[", "a_", "Z", "z", "`", "{", "@",
         "/usr/share/doc/libfoo/README", "/usr/share/doc/libFoo/README", "/usr/share/doc/libfoo/readme.txt",
         "/usr/share/doc/libfoo", "/usr/share/doc/libfoo/", QByteArray("abcdefgh\0ij", 11),
@@ -164,8 +165,8 @@ TEST(cConnection, OrdersNoCaseAsSqliteDoes)
     {
         cConnection db;
         ASSERT_TRUE(db.createFile(path));
-        ASSERT_TRUE(db.execute(QStringLiteral(
-            "CREATE TABLE t (id INTEGER PRIMARY KEY, x STRING COLLATE NOCASE); CREATE INDEX tx ON t (x);")));
+        ASSERT_TRUE(db.execute(
+            u"CREATE TABLE t (id INTEGER PRIMARY KEY, x STRING COLLATE NOCASE); CREATE INDEX tx ON t (x);"_s));
         // One transaction: a commit per row costs a sync each.
         db.beginTransaction();
         for (const QByteArray &t : texts) {
@@ -218,14 +219,14 @@ TEST(cConnection, PagesWrittenOutBeforeTheCommitStayPartOfTheTransaction)
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
-    const QString written = tree.path() + QStringLiteral("/written.db");
-    const QString plain = tree.path() + QStringLiteral("/plain.db");
+    const QString written = tree.path() + u"/written.db"_s;
+    const QString plain = tree.path() + u"/plain.db"_s;
     for (const QString &path : { written, plain }) {
         cConnection db;
         ASSERT_TRUE(db.createFile(path));
-        ASSERT_TRUE(db.execute(QStringLiteral("PRAGMA LOCKING_MODE=EXCLUSIVE;")));
-        ASSERT_TRUE(db.execute(QStringLiteral(
-            "CREATE TABLE t (id INTEGER PRIMARY KEY, x STRING COLLATE NOCASE); CREATE INDEX tx ON t (x);")));
+        ASSERT_TRUE(db.execute(u"PRAGMA LOCKING_MODE=EXCLUSIVE;"_s));
+        ASSERT_TRUE(db.execute(
+            u"CREATE TABLE t (id INTEGER PRIMARY KEY, x STRING COLLATE NOCASE); CREATE INDEX tx ON t (x);"_s));
         const qint64 before = QFileInfo(path).size();
         const bool writeOut = path == written;
 
@@ -236,7 +237,7 @@ TEST(cConnection, PagesWrittenOutBeforeTheCommitStayPartOfTheTransaction)
             EXPECT_GT(QFileInfo(path).size(), before); // the pages went to the file
         }
         db.rollbackTransaction();
-        EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM t")).int64Value(0), 0);
+        EXPECT_EQ(db.query(u"SELECT count(*) FROM t"_s).int64Value(0), 0);
 
         db.beginTransaction();
         fill(db);
@@ -251,8 +252,8 @@ TEST(cConnection, PagesWrittenOutBeforeTheCommitStayPartOfTheTransaction)
     EXPECT_EQ(fileBytes(written), fileBytes(plain));
     cConnection db;
     ASSERT_TRUE(db.openFile(written));
-    EXPECT_EQ(db.query(QStringLiteral("PRAGMA integrity_check")).value(0).toString(), QStringLiteral("ok"));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM t")).int64Value(0), 8000);
+    EXPECT_EQ(db.query(u"PRAGMA integrity_check"_s).value(0).toString(), u"ok"_s);
+    EXPECT_EQ(db.query(u"SELECT count(*) FROM t"_s).int64Value(0), 8000);
 }
 
 } // namespace

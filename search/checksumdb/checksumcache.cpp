@@ -19,13 +19,15 @@
 #include <string>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace checksumcachesql;
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 const KindSql &sqlOf(int kind)
 {
@@ -653,7 +655,7 @@ void ChecksumCache::restoreCacheSize()
         return;
     const qint64 size = std::exchange(m_stepCacheSize, 0);
     try {
-        m_db.execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size));
+        m_db.execute(u"PRAGMA cache_size=%1;"_s.arg(size));
     } catch (...) {
         // The connection's size only: the next statement meets any failure.
     }
@@ -786,17 +788,17 @@ std::optional<ErrorReportRequest> ChecksumCache::takeDeferredReport()
 
 bool ChecksumCache::DB_Get_Hash(const QString &path, FileInfoRecord &rec)
 {
-    return get(Kind::Content, QStringLiteral("DB_Get_Hash"), path, rec, 0);
+    return get(Kind::Content, u"DB_Get_Hash"_s, path, rec, 0);
 }
 
 bool ChecksumCache::DB_Get_Hash_Deferred(const QString &path, FileInfoRecord &rec)
 {
-    return get(Kind::Content, QStringLiteral("DB_Get_Hash"), path, rec, 0, true);
+    return get(Kind::Content, u"DB_Get_Hash"_s, path, rec, 0, true);
 }
 
 void ChecksumCache::DB_Save_Hash(const QString &path, const FileInfoRecord &rec)
 {
-    save(Kind::Content, QStringLiteral("DB_Save_Hash"), path, rec, 0);
+    save(Kind::Content, u"DB_Save_Hash"_s, path, rec, 0);
 }
 
 bool ChecksumCache::DB_Get_Hash_With_First(
@@ -807,7 +809,7 @@ bool ChecksumCache::DB_Get_Hash_With_First(
     if (m_disabled)
         return false;
     bool found = false;
-    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule,
+    ErrorTrap trap(u"DB_Get_Hash"_s, kModule,
         { debugRef(path), debugRef(m_settings.checkdate), debugRef(m_settings.checksize) });
     const auto body = [&] {
         trap.at(10);
@@ -902,7 +904,7 @@ void ChecksumCache::DB_Save_First_Block(
 {
     FileInfoRecord r = rec;
     r.setHashSlot(0, digest);
-    save(Kind::Content, QStringLiteral("DB_Save_Hash"), path, r, FirstBlockType);
+    save(Kind::Content, u"DB_Save_Hash"_s, path, r, FirstBlockType);
 }
 
 void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count)
@@ -914,7 +916,7 @@ void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count
     size_t i = 0;
     while (i < count && !m_disabled) {
         run.clear();
-        ErrorTrap trap(QStringLiteral("DB_Save_Hash"), kModule, { debugRef(saves[i]->path) });
+        ErrorTrap trap(u"DB_Save_Hash"_s, kModule, { debugRef(saves[i]->path) });
         const auto body = [&] {
             while (i < count && run.size() < SaveRunRows) {
                 FileKey key;
@@ -949,30 +951,30 @@ void ChecksumCache::DB_Save_Hashes(const ContentSave *const *saves, size_t count
             rec.SIZE = rec.SizeKey = one.sizeKey;
             rec.DateLastModified = one.dateModified;
             rec.setHashSlot(0, one.checksum);
-            save(Kind::Content, QStringLiteral("DB_Save_Hash"), one.path, rec,
-                one.firstBlock ? FirstBlockType : 0, &one.identity);
+            save(Kind::Content, u"DB_Save_Hash"_s, one.path, rec, one.firstBlock ? FirstBlockType : 0,
+                &one.identity);
         }
     }
 }
 
 bool ChecksumCache::DB_Get_Pic_Hash(const QString &path, FileInfoRecord &rec, HashNumber slot)
 {
-    return get(Kind::Picture, QStringLiteral("DB_Get_Pic_Hash"), path, rec, slot);
+    return get(Kind::Picture, u"DB_Get_Pic_Hash"_s, path, rec, slot);
 }
 
 void ChecksumCache::DB_Save_Pic_Hash(const QString &path, const FileInfoRecord &rec, HashNumber slot)
 {
-    save(Kind::Picture, QStringLiteral("DB_Save_Pic_Hash"), path, rec, slot);
+    save(Kind::Picture, u"DB_Save_Pic_Hash"_s, path, rec, slot);
 }
 
 bool ChecksumCache::DB_Get_Audio_Hash(const QString &path, FileInfoRecord &rec)
 {
-    return get(Kind::Audio, QStringLiteral("DB_Get_Audio_Hash"), path, rec, 0);
+    return get(Kind::Audio, u"DB_Get_Audio_Hash"_s, path, rec, 0);
 }
 
 void ChecksumCache::DB_Save_Audio_Hash(const QString &path, const FileInfoRecord &rec)
 {
-    save(Kind::Audio, QStringLiteral("DB_Save_Audio_Hash"), path, rec, 0);
+    save(Kind::Audio, u"DB_Save_Audio_Hash"_s, path, rec, 0);
 }
 
 } // namespace velmor

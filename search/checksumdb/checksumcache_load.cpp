@@ -15,13 +15,15 @@
 #include <numeric>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace checksumcachesql;
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 } // namespace
 
@@ -29,7 +31,7 @@ void ChecksumCache::loadSources()
 {
     if (m_disabled)
         return;
-    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
+    ErrorTrap trap(u"DB_Get_Hash"_s, kModule, {});
     try {
         // The tables are read once, in order: a small page cache recycles
         // its pages instead of taking (and faulting in) one more for every
@@ -42,10 +44,10 @@ void ChecksumCache::loadSources()
         }
         const bool shrink = cacheSize < -kLoadCacheKb || cacheSize > kLoadCacheKb / 4;
         if (shrink)
-            m_db.execute(QStringLiteral("PRAGMA cache_size=-%1;").arg(kLoadCacheKb));
+            m_db.execute(u"PRAGMA cache_size=-%1;"_s.arg(kLoadCacheKb));
         const auto restore = qScopeGuard([&] {
             if (shrink)
-                m_db.execute(QStringLiteral("PRAGMA cache_size=%1;").arg(cacheSize));
+                m_db.execute(u"PRAGMA cache_size=%1;"_s.arg(cacheSize));
         });
         for (int n = 0; n < m_settings.SourceFolders.size(); ++n)
             sourceLoaded(n);
@@ -118,7 +120,7 @@ bool ChecksumCache::beginLoadInSteps()
 {
     if (m_disabled)
         return false;
-    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
+    ErrorTrap trap(u"DB_Get_Hash"_s, kModule, {});
     try {
         if (m_settings.SourceFolders.isEmpty())
             return false;
@@ -155,7 +157,7 @@ bool ChecksumCache::beginLoadInSteps()
                 cacheSize = size.int64Value(0);
         }
         if (cacheSize < -kLoadCacheKb || cacheSize > kLoadCacheKb / 4) {
-            m_db.execute(QStringLiteral("PRAGMA cache_size=-%1;").arg(kLoadCacheKb));
+            m_db.execute(u"PRAGMA cache_size=-%1;"_s.arg(kLoadCacheKb));
             m_stepCacheSize = cacheSize;
         }
         const size_t room = std::clamp<qint64>(m_db.fileSize(), 1 << 20, kLoadRoomBytes);
@@ -184,7 +186,7 @@ bool ChecksumCache::loadNextStep()
         endSteps(2);
         return false;
     }
-    ErrorTrap trap(QStringLiteral("DB_Get_Hash"), kModule, {});
+    ErrorTrap trap(u"DB_Get_Hash"_s, kModule, {});
     try {
         const qint64 low = m_stepNext;
         const qint64 high = std::min(m_stepLast, low + LoadStepIds - 1);

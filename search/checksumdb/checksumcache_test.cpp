@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 namespace {
 
@@ -38,13 +40,13 @@ protected:
         ASSERT_TRUE(Init_Database_Checksum(error)) << error.toStdString();
         m_settings.ChecksumType = 1;
         m_settings.HashLength = 16;
-        m_settings.SourceFolders = { QStringLiteral("/src0"), QStringLiteral("/src1") };
+        m_settings.SourceFolders = { u"/src0"_s, u"/src1"_s };
     }
     cConnection &db() { return *DBChecksum(); }
 
     qint64 count(const char *table)
     {
-        cRecordset rows = db().query(QStringLiteral("SELECT count(*) FROM ") + QLatin1String(table));
+        cRecordset rows = db().query(u"SELECT count(*) FROM "_s + QLatin1String(table));
         return rows.int64Value(0);
     }
 
@@ -52,16 +54,16 @@ protected:
     QStringList rows(bool withArchive = false)
     {
         QStringList out;
-        const QString files = withArchive ? QStringLiteral("SELECT id, file, archive FROM files ORDER BY id")
-                                          : QStringLiteral("SELECT id, file FROM files ORDER BY id");
+        const QString files = withArchive ? u"SELECT id, file, archive FROM files ORDER BY id"_s
+                                          : u"SELECT id, file FROM files ORDER BY id"_s;
         for (cRecordset r = db().query(files); !r.atEnd(); r.moveNext()) {
             QString line = r.value(0).toString() + u' ' + r.value(1).toString();
             if (withArchive)
                 line += u' ' + r.value(2).toString();
             out << line;
         }
-        for (cRecordset r = db().query(QStringLiteral(
-                 "SELECT id, fileid, fsize, fdate, ctype, hex(checksum), hex(fid) FROM hashc ORDER BY id"));
+        for (cRecordset r = db().query(
+                 u"SELECT id, fileid, fsize, fdate, ctype, hex(checksum), hex(fid) FROM hashc ORDER BY id"_s);
              !r.atEnd(); r.moveNext()) {
             QStringList cells;
             for (int c = 0; c < 7; ++c)
@@ -104,7 +106,7 @@ protected:
         rec.Path = archive;
         rec.PathInsideZip = inside;
         rec.Name = name;
-        rec.Extension = QStringLiteral("txt");
+        rec.Extension = u"txt"_s;
         rec.ExtensionLength = 3;
         return rec;
     }
@@ -119,7 +121,7 @@ const QByteArray kMd5New(16, '\x22');
 TEST_F(ChecksumCacheTest, ContentChecksumIsSavedFoundAndUpdatedInPlace)
 {
     ChecksumCache cache(db(), m_settings);
-    const QString path = QStringLiteral("/photos/a.jpg");
+    const QString path = u"/photos/a.jpg"_s;
     FileInfoRecord rec = file(1000, 45000.25);
 
     EXPECT_FALSE(cache.DB_Get_Hash(path, rec));
@@ -161,15 +163,15 @@ TEST_F(ChecksumCacheTest, ContentChecksumIsSavedFoundAndUpdatedInPlace)
 // in a run, names that differ in case only) and with a row written beside it.
 TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
 {
-    const QString foreign = QStringLiteral("/d/foreign.bin");
+    const QString foreign = u"/d/foreign.bin"_s;
     std::vector<ChecksumCache::ContentSave> saves;
     for (int i = 0; i < 150; ++i) {
         ChecksumCache::ContentSave save;
-        save.path = QStringLiteral("/d/f%1.bin").arg(i);
+        save.path = u"/d/f%1.bin"_s.arg(i);
         if (i == 70)
-            save.path = QStringLiteral("/d/f10.bin");
+            save.path = u"/d/f10.bin"_s;
         if (i == 100)
-            save.path = QStringLiteral("/d/F5.bin");
+            save.path = u"/d/F5.bin"_s;
         if (i == 120)
             save.path = foreign;
         save.sizeKey = 1000 + i;
@@ -188,18 +190,18 @@ TEST_F(ChecksumCacheTest, SavesInRunsWriteWhatSavesOneByOneWrite)
         QStringList written[2];
         ChecksumCacheCounters counters[2];
         for (int inRuns = 0; inRuns < 2; ++inRuns) {
-            ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+            ASSERT_TRUE(db().execute(u"DELETE FROM hashc; DELETE FROM files;"_s));
             if (rowBeside) {
-                ASSERT_TRUE(db().execute(QStringLiteral(
-                    "INSERT INTO files (file) VALUES ('/d/foreign.bin');"
+                ASSERT_TRUE(db().execute(
+                    u"INSERT INTO files (file) VALUES ('/d/foreign.bin');"
                     "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-                    "VALUES (last_insert_rowid(),1,1,1,x'22222222222222222222222222222222');")));
+                    "VALUES (last_insert_rowid(),1,1,1,x'22222222222222222222222222222222');"_s));
             }
             ChecksumCache cache(db(), m_settings);
             FileInfoRecord first = file(1, 45000.0);
-            EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/d/first.bin"), first));
+            EXPECT_FALSE(cache.DB_Get_Hash(u"/d/first.bin"_s, first));
             first.setHashSlot(0, kMd5);
-            cache.DB_Save_Hash(QStringLiteral("/d/first.bin"), first);
+            cache.DB_Save_Hash(u"/d/first.bin"_s, first);
             if (inRuns) {
                 cache.DB_Save_Hashes(pointers.data(), 60);
                 cache.DB_Save_Hashes(pointers.data() + 60, pointers.size() - 60);
@@ -243,26 +245,26 @@ TEST_F(ChecksumCacheTest, ASecondRowOfAFileGoesToItsRowWithOrWithoutTheTable)
     ChecksumCacheCounters counters[2];
     for (int askTable = 0; askTable < 2; ++askTable) {
         SCOPED_TRACE(askTable ? "asking the table" : "from its own rows");
-        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+        ASSERT_TRUE(db().execute(u"DELETE FROM hashc; DELETE FROM files;"_s));
         if (askTable) {
-            ASSERT_TRUE(db().execute(QStringLiteral("INSERT INTO files (file) VALUES ('/elsewhere');")));
+            ASSERT_TRUE(db().execute(u"INSERT INTO files (file) VALUES ('/elsewhere');"_s));
         }
         ChecksumCache cache(db(), m_settings);
         FileInfoRecord probe = file(1, 45000.0);
-        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/d/none.bin"), probe)); // the cache looks at the table
+        EXPECT_FALSE(cache.DB_Get_Hash(u"/d/none.bin"_s, probe)); // the cache looks at the table
         if (askTable) {
-            ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM files;")));
+            ASSERT_TRUE(db().execute(u"DELETE FROM files;"_s));
         }
         // First blocks in a run, checksums of the same files one by one and
         // in a run, then again (updated in place); a path in other letter
         // case is a file of its own; a member of the same inner path too.
         std::vector<ChecksumCache::ContentSave> firsts, again;
         for (int i = 0; i < 20; ++i)
-            firsts.push_back(save(QStringLiteral("/d/f%1.bin").arg(i), i, true));
+            firsts.push_back(save(u"/d/f%1.bin"_s.arg(i), i, true));
         for (int i = 10; i < 20; ++i)
-            again.push_back(save(QStringLiteral("/d/f%1.bin").arg(i), 50 + i, false));
-        again.push_back(save(QStringLiteral("/d/F3.bin"), 90, false));
-        again.push_back(save(QStringLiteral("/d/f3.bin"), 91, true)); // its first block again
+            again.push_back(save(u"/d/f%1.bin"_s.arg(i), 50 + i, false));
+        again.push_back(save(u"/d/F3.bin"_s, 90, false));
+        again.push_back(save(u"/d/f3.bin"_s, 91, true)); // its first block again
         std::vector<const ChecksumCache::ContentSave *> pointers;
         for (const auto &s : firsts)
             pointers.push_back(&s);
@@ -270,17 +272,16 @@ TEST_F(ChecksumCacheTest, ASecondRowOfAFileGoesToItsRowWithOrWithoutTheTable)
         for (int i = 0; i < 10; ++i) {
             FileInfoRecord rec = file(1000 + i, 45000.5 + i);
             rec.setHashSlot(0, QByteArray(16, char(30 + i)));
-            cache.DB_Save_Hash(QStringLiteral("/d/f%1.bin").arg(i), rec);
+            cache.DB_Save_Hash(u"/d/f%1.bin"_s.arg(i), rec);
         }
         pointers.clear();
         for (const auto &s : again)
             pointers.push_back(&s);
         for (int round = 0; round < 2; ++round)
             cache.DB_Save_Hashes(pointers.data(), pointers.size());
-        FileInfoRecord inZip
-            = member(0, QStringLiteral("/d/a.zip"), QStringLiteral("/d"), QStringLiteral("f4"));
+        FileInfoRecord inZip = member(0, u"/d/a.zip"_s, u"/d"_s, u"f4"_s);
         inZip.setHashSlot(0, kMd5);
-        cache.DB_Save_Hash(QStringLiteral("/d/f4.txt"), inZip);
+        cache.DB_Save_Hash(u"/d/f4.txt"_s, inZip);
         EXPECT_FALSE(cache.isDisabled());
         written[askTable] = dump();
         counters[askTable] = cache.counters();
@@ -290,7 +291,7 @@ TEST_F(ChecksumCacheTest, ASecondRowOfAFileGoesToItsRowWithOrWithoutTheTable)
                 found.SizeKey = found.SIZE = 1050 + i;
                 found.DateLastModified = 45050.5 + i;
             }
-            ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/d/f%1.bin").arg(i), found)) << i;
+            ASSERT_TRUE(cache.DB_Get_Hash(u"/d/f%1.bin"_s.arg(i), found)) << i;
             EXPECT_EQ(found.hashSlot(0), QByteArray(16, char(i < 10 ? 30 + i : 51 + i))) << i;
         }
     }
@@ -311,28 +312,28 @@ TEST_F(ChecksumCacheTest, FirstBlockDigestsAreRowsOfTheirOwnType)
     const QByteArray digest(16, '\x33'), digestNew(16, '\x44');
     for (int inRuns = 0; inRuns < 2; ++inRuns) {
         SCOPED_TRACE(inRuns);
-        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+        ASSERT_TRUE(db().execute(u"DELETE FROM hashc; DELETE FROM files;"_s));
         ChecksumCache cache(db(), m_settings);
         FileInfoRecord both = file(40000, 45000.25), firstOnly = file(50000, 45001.0);
         both.setHashSlot(0, kMd5);
         if (inRuns) {
             std::vector<ChecksumCache::ContentSave> saves = {
-                { QStringLiteral("/t/both"), 40000, 45000.25, digest, true, fid(40000) },
-                { QStringLiteral("/t/first"), 50000, 45001.0, digest, true, fid(50000) },
-                { QStringLiteral("/t/both"), 40000, 45000.25, kMd5, false, fid(40000) },
+                { u"/t/both"_s, 40000, 45000.25, digest, true, fid(40000) },
+                { u"/t/first"_s, 50000, 45001.0, digest, true, fid(50000) },
+                { u"/t/both"_s, 40000, 45000.25, kMd5, false, fid(40000) },
             };
             std::vector<const ChecksumCache::ContentSave *> pointers;
             for (const auto &save : saves)
                 pointers.push_back(&save);
             cache.DB_Save_Hashes(pointers.data(), pointers.size());
         } else {
-            cache.DB_Save_First_Block(QStringLiteral("/t/both"), both, digest);
-            cache.DB_Save_First_Block(QStringLiteral("/t/first"), firstOnly, digest);
-            cache.DB_Save_Hash(QStringLiteral("/t/both"), both);
+            cache.DB_Save_First_Block(u"/t/both"_s, both, digest);
+            cache.DB_Save_First_Block(u"/t/first"_s, firstOnly, digest);
+            cache.DB_Save_Hash(u"/t/both"_s, both);
         }
         EXPECT_EQ(cache.counters().Saved, 1);
         EXPECT_EQ(count("files"), 2);
-        cRecordset types = db().query(QStringLiteral("SELECT ctype FROM hashc ORDER BY id"));
+        cRecordset types = db().query(u"SELECT ctype FROM hashc ORDER BY id"_s);
         QList<qint64> written;
         for (; !types.atEnd(); types.moveNext())
             written << types.int64Value(0);
@@ -340,23 +341,23 @@ TEST_F(ChecksumCacheTest, FirstBlockDigestsAreRowsOfTheirOwnType)
 
         // The checksum's own look-up never meets a digest row.
         FileInfoRecord probe = file(50000, 45001.0);
-        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/t/first"), probe));
+        EXPECT_FALSE(cache.DB_Get_Hash(u"/t/first"_s, probe));
         QByteArray first;
-        EXPECT_FALSE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/first"), probe, first));
+        EXPECT_FALSE(cache.DB_Get_Hash_With_First(u"/t/first"_s, probe, first));
         EXPECT_EQ(first, digest);
         FileInfoRecord again = file(40000, 45000.25);
-        EXPECT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/both"), again, first));
+        EXPECT_TRUE(cache.DB_Get_Hash_With_First(u"/t/both"_s, again, first));
         EXPECT_EQ(again.hashSlot(0), kMd5);
         EXPECT_EQ(first, digest);
         // A changed date is a miss for both.
         FileInfoRecord changed = file(40000, 45002.0);
-        EXPECT_FALSE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/both"), changed, first));
+        EXPECT_FALSE(cache.DB_Get_Hash_With_First(u"/t/both"_s, changed, first));
         EXPECT_TRUE(first.isEmpty());
         // A new digest updates its row in place, counted as nothing.
-        cache.DB_Save_First_Block(QStringLiteral("/t/both"), changed, digestNew);
+        cache.DB_Save_First_Block(u"/t/both"_s, changed, digestNew);
         EXPECT_EQ(cache.counters().Updated, 0);
         EXPECT_EQ(count("hashc"), 3);
-        EXPECT_FALSE(cache.DB_Get_Hash_With_First(QStringLiteral("/t/both"), changed, first));
+        EXPECT_FALSE(cache.DB_Get_Hash_With_First(u"/t/both"_s, changed, first));
         EXPECT_EQ(first, digestNew);
         EXPECT_FALSE(cache.isDisabled());
     }
@@ -369,7 +370,7 @@ TEST_F(ChecksumCacheTest, RowsWrittenBesideTheCacheAreFound)
 {
     ChecksumCache first(db(), m_settings);
     ChecksumCache second(db(), m_settings);
-    const QString a = QStringLiteral("/photos/a.jpg");
+    const QString a = u"/photos/a.jpg"_s;
     FileInfoRecord rec = file(1000, 45000.25);
     EXPECT_FALSE(first.DB_Get_Hash(a, rec));
     EXPECT_FALSE(second.DB_Get_Hash(a, rec));
@@ -379,13 +380,13 @@ TEST_F(ChecksumCacheTest, RowsWrittenBesideTheCacheAreFound)
     ASSERT_TRUE(second.DB_Get_Hash(a, again));
     EXPECT_EQ(again.hashSlot(0), kMd5);
 
-    ASSERT_TRUE(db().execute(QStringLiteral(
-        "INSERT INTO files (file) VALUES ('/photos/b.jpg');"
+    ASSERT_TRUE(db().execute(
+        u"INSERT INTO files (file) VALUES ('/photos/b.jpg');"
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
         "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
-        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');"_s));
     FileInfoRecord b = file(1000, 45000.25);
-    ASSERT_TRUE(first.DB_Get_Hash(QStringLiteral("/photos/b.jpg"), b));
+    ASSERT_TRUE(first.DB_Get_Hash(u"/photos/b.jpg"_s, b));
     EXPECT_EQ(b.hashSlot(0), kMd5New);
 }
 
@@ -410,7 +411,7 @@ TEST_F(ChecksumCacheTest, DateAndSizeChecksDecideWhetherAStoredValueIsUsed)
         ChecksumCache writer(db(), m_settings);
         FileInfoRecord rec = file(1000, 45000.25);
         rec.setHashSlot(0, kMd5);
-        writer.DB_Save_Hash(QStringLiteral("/f"), rec);
+        writer.DB_Save_Hash(u"/f"_s, rec);
     }
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << c.checkdate << c.checksize << " " << c.date << " " << c.size);
@@ -422,7 +423,7 @@ TEST_F(ChecksumCacheTest, DateAndSizeChecksDecideWhetherAStoredValueIsUsed)
         // which its identity holds.
         FileInfoRecord rec = file(1000, c.date);
         rec.SizeKey = c.size;
-        EXPECT_EQ(cache.DB_Get_Hash(QStringLiteral("/f"), rec), c.found);
+        EXPECT_EQ(cache.DB_Get_Hash(u"/f"_s, rec), c.found);
         EXPECT_EQ(rec.hashSlot(0), c.found ? kMd5 : QByteArray());
     }
     // Whatever the checks, a file that is no longer the one the value was
@@ -433,22 +434,22 @@ TEST_F(ChecksumCacheTest, DateAndSizeChecksDecideWhetherAStoredValueIsUsed)
         ChecksumCache cache(db(), s);
         FileInfoRecord rec = file(1000, 45000.25);
         rec.WalkCtimeNs = 2000;
-        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/f"), rec)) << checks;
+        EXPECT_FALSE(cache.DB_Get_Hash(u"/f"_s, rec)) << checks;
     }
 }
 
 TEST_F(ChecksumCacheTest, PathsMatchExactlyByteForByte)
 {
     ChecksumCache cache(db(), m_settings);
-    const QString upper = QStringLiteral("/a/X.jpg");
+    const QString upper = u"/a/X.jpg"_s;
     FileInfoRecord rec = file(10, 45000.0);
     rec.setHashSlot(0, kMd5);
     cache.DB_Save_Hash(upper, rec);
 
     // Names that differ only in case, or in a byte that is not UTF-8, are other files.
     const QString others[] = {
-        QStringLiteral("/a/x.jpg"),
-        QStringLiteral("/A/X.jpg"),
+        u"/a/x.jpg"_s,
+        u"/A/X.jpg"_s,
         QString::fromUtf16(u"/a/X\xDC80.jpg"),
         QString::fromUtf16(u"/a/X\xDC81.jpg"),
         QString::fromUtf16(u"/a/X\xFFFD.jpg"),
@@ -472,10 +473,8 @@ TEST_F(ChecksumCacheTest, PathsMatchExactlyByteForByte)
 TEST_F(ChecksumCacheTest, ArchiveMembersAreKnownByInnerPathAndArchive)
 {
     ChecksumCache cache(db(), m_settings);
-    FileInfoRecord inFirst
-        = member(0, QStringLiteral("/x/one.zip"), QStringLiteral("docs"), QStringLiteral("a"));
-    FileInfoRecord inSecond
-        = member(1, QStringLiteral("/x/one.zip"), QStringLiteral("docs"), QStringLiteral("a"));
+    FileInfoRecord inFirst = member(0, u"/x/one.zip"_s, u"docs"_s, u"a"_s);
+    FileInfoRecord inSecond = member(1, u"/x/one.zip"_s, u"docs"_s, u"a"_s);
     inFirst.setHashSlot(0, kMd5);
     cache.DB_Save_Hash(QString(), inFirst);
     EXPECT_FALSE(cache.DB_Get_Hash(QString(), inSecond)); // another archive: /src1/x/one.zip
@@ -484,19 +483,18 @@ TEST_F(ChecksumCacheTest, ArchiveMembersAreKnownByInnerPathAndArchive)
 
     // A plain file whose path reads like a member's key is not that member.
     FileInfoRecord plain = file(100, 45000.5);
-    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("docs/a.txt"), plain));
+    EXPECT_FALSE(cache.DB_Get_Hash(u"docs/a.txt"_s, plain));
 
-    cRecordset rows = db().query(QStringLiteral("SELECT file, archive FROM files ORDER BY id"));
+    cRecordset rows = db().query(u"SELECT file, archive FROM files ORDER BY id"_s);
     ASSERT_FALSE(rows.atEnd());
-    EXPECT_EQ(rows.value(0).toString(), QStringLiteral("docs/a.txt"));
-    EXPECT_EQ(rows.value(1).toString(), QStringLiteral("/src0/x/one.zip"));
+    EXPECT_EQ(rows.value(0).toString(), u"docs/a.txt"_s);
+    EXPECT_EQ(rows.value(1).toString(), u"/src0/x/one.zip"_s);
     rows.moveNext();
-    EXPECT_EQ(rows.value(1).toString(), QStringLiteral("/src1/x/one.zip"));
+    EXPECT_EQ(rows.value(1).toString(), u"/src1/x/one.zip"_s);
     rows.moveNext();
     EXPECT_TRUE(rows.atEnd());
 
-    FileInfoRecord back
-        = member(0, QStringLiteral("/x/one.zip"), QStringLiteral("docs"), QStringLiteral("a"));
+    FileInfoRecord back = member(0, u"/x/one.zip"_s, u"docs"_s, u"a"_s);
     ASSERT_TRUE(cache.DB_Get_Hash(QString(), back));
     EXPECT_EQ(back.hashSlot(0), kMd5);
 }
@@ -509,9 +507,9 @@ TEST_F(ChecksumCacheTest, ValuesAreStoredWithTheFileAsItWasBeforeTheRead)
 {
     const auto storedFid = [this](const char *path) {
         cRecordset rows = db().query(
-            QStringLiteral("SELECT h.fid FROM hashc h JOIN files f ON f.id = h.fileid WHERE f.file = '%1'")
-                .arg(QLatin1String(path)));
-        return rows.atEnd() ? QVariant(QStringLiteral("no row")) : rows.value(0);
+            u"SELECT h.fid FROM hashc h JOIN files f ON f.id = h.fileid WHERE f.file = '%1'"_s.arg(
+                QLatin1String(path)));
+        return rows.atEnd() ? QVariant(u"no row"_s) : rows.value(0);
     };
     timespec now = {};
     ::clock_gettime(CLOCK_REALTIME, &now);
@@ -521,17 +519,17 @@ TEST_F(ChecksumCacheTest, ValuesAreStoredWithTheFileAsItWasBeforeTheRead)
         fresh.WalkCtimeNs = qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
         settled.setHashSlot(0, kMd5);
         fresh.setHashSlot(0, kMd5);
-        cache.DB_Save_Hash(QStringLiteral("/settled"), settled);
-        cache.DB_Save_Hash(QStringLiteral("/fresh"), fresh);
+        cache.DB_Save_Hash(u"/settled"_s, settled);
+        cache.DB_Save_Hash(u"/fresh"_s, fresh);
         EXPECT_EQ(storedFid("/settled").toByteArray(), fid(1000));
         EXPECT_TRUE(storedFid("/fresh").isNull());
-        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/fresh"), fresh));
+        EXPECT_FALSE(cache.DB_Get_Hash(u"/fresh"_s, fresh));
     }
 
     // A member is known by its archive's identity; the record has none.
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString archive = folder.path() + QStringLiteral("/a.zip");
+    const QString archive = folder.path() + u"/a.zip"_s;
     const auto writeArchive = [&](char fill) {
         QFile f(archive);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -543,7 +541,7 @@ TEST_F(ChecksumCacheTest, ValuesAreStoredWithTheFileAsItWasBeforeTheRead)
     s.SettledNs = -qint64(3600) * 1000000000; // every change counts as settled here
     ChecksumCache cache(db(), s);
     const auto inside = [] {
-        FileInfoRecord r = member(0, QStringLiteral("/a.zip"), QStringLiteral("docs"), QStringLiteral("m"));
+        FileInfoRecord r = member(0, u"/a.zip"_s, u"docs"_s, u"m"_s);
         r.WalkDevice = r.WalkInode = 0;
         r.WalkMtimeNs = r.WalkCtimeNs = 0;
         return r;
@@ -574,8 +572,8 @@ TEST_F(ChecksumCacheTest, ValuesAreStoredWithTheFileAsItWasBeforeTheRead)
 TEST_F(ChecksumCacheTest, StoredValuesOfTheWrongLengthAreMisses)
 {
     // Rows as another writer may have left them.
-    ASSERT_TRUE(db().execute(QStringLiteral(
-        "INSERT INTO files (id, file) VALUES (1, '/short'), (2, '/null'), (3, '/odd'), (4, '/empty');"
+    ASSERT_TRUE(db().execute(
+        u"INSERT INTO files (id, file) VALUES (1, '/short'), (2, '/null'), (3, '/odd'), (4, '/empty');"
         "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (1, 10, 45000.0, 1, x'0102', "
         "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
         "INSERT INTO hashc (fileid, fsize, fdate, ctype, checksum, fid) VALUES (2, 10, 45000.0, 1, NULL, "
@@ -586,23 +584,23 @@ TEST_F(ChecksumCacheTest, StoredValuesOfTheWrongLengthAreMisses)
         "4, x'010203040506', "
         "x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"
         "INSERT INTO hasha (fileid, fsize, fdate, seconds, algo, checksum, fid) VALUES (4, 10, 45000.0, 30, "
-        "4, x'', x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');")));
+        "4, x'', x'010000000000000007000000000000000A00000000000000E803000000000000E803000000000000');"_s));
     ChecksumCache cache(db(), m_settings);
     FileInfoRecord rec = file(10, 45000.0);
-    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/short"), rec));
-    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/null"), rec));
-    EXPECT_FALSE(cache.DB_Get_Pic_Hash(QStringLiteral("/short"), rec, 0));
-    EXPECT_FALSE(cache.DB_Get_Audio_Hash(QStringLiteral("/odd"), rec));
-    EXPECT_FALSE(cache.DB_Get_Audio_Hash(QStringLiteral("/empty"), rec));
+    EXPECT_FALSE(cache.DB_Get_Hash(u"/short"_s, rec));
+    EXPECT_FALSE(cache.DB_Get_Hash(u"/null"_s, rec));
+    EXPECT_FALSE(cache.DB_Get_Pic_Hash(u"/short"_s, rec, 0));
+    EXPECT_FALSE(cache.DB_Get_Audio_Hash(u"/odd"_s, rec));
+    EXPECT_FALSE(cache.DB_Get_Audio_Hash(u"/empty"_s, rec));
     EXPECT_TRUE(rec.hashSlot(0).isEmpty());
     EXPECT_TRUE(rec.HashAudioArray.isEmpty());
 
     // The fresh value then replaces the bad row.
     rec.setHashSlot(0, kMd5);
-    cache.DB_Save_Hash(QStringLiteral("/short"), rec);
+    cache.DB_Save_Hash(u"/short"_s, rec);
     EXPECT_EQ(cache.counters().Updated, 1);
     FileInfoRecord back = file(10, 45000.0);
-    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/short"), back));
+    EXPECT_TRUE(cache.DB_Get_Hash(u"/short"_s, back));
     EXPECT_EQ(back.hashSlot(0), kMd5);
 }
 
@@ -616,17 +614,17 @@ TEST_F(ChecksumCacheTest, PictureFingerprintsAreStoredPerOrientationSlot)
     rec.SizeKey = 4000; // pictures are checked against the whole size
     const QByteArray slot3(64, '\x01');
     rec.setHashSlot(3, slot3);
-    cache.DB_Save_Pic_Hash(QStringLiteral("/p.jpg"), rec, 3);
+    cache.DB_Save_Pic_Hash(u"/p.jpg"_s, rec, 3);
 
-    cRecordset rows = db().query(QStringLiteral("SELECT ctype, fsize FROM hashp"));
+    cRecordset rows = db().query(u"SELECT ctype, fsize FROM hashp"_s);
     ASSERT_FALSE(rows.atEnd());
     EXPECT_EQ(rows.int64Value(0), 73);
     EXPECT_EQ(rows.int64Value(1), 5000);
     rows = cRecordset();
 
     FileInfoRecord back = file(5000, 45000.0);
-    EXPECT_FALSE(cache.DB_Get_Pic_Hash(QStringLiteral("/p.jpg"), back, 0));
-    ASSERT_TRUE(cache.DB_Get_Pic_Hash(QStringLiteral("/p.jpg"), back, 3));
+    EXPECT_FALSE(cache.DB_Get_Pic_Hash(u"/p.jpg"_s, back, 0));
+    ASSERT_TRUE(cache.DB_Get_Pic_Hash(u"/p.jpg"_s, back, 3));
     EXPECT_EQ(back.hashSlot(3), slot3);
     EXPECT_TRUE(back.hashSlot(0).isEmpty());
 }
@@ -637,9 +635,9 @@ TEST_F(ChecksumCacheTest, AudioFingerprintsRoundTripPerLengthAndAlgorithm)
     ChecksumCache cache30(db(), m_settings);
     FileInfoRecord rec = file(9000, 45000.0);
     rec.HashAudioArray = values;
-    cache30.DB_Save_Audio_Hash(QStringLiteral("/s.mp3"), rec);
+    cache30.DB_Save_Audio_Hash(u"/s.mp3"_s, rec);
 
-    cRecordset rows = db().query(QStringLiteral("SELECT checksum FROM hasha"));
+    cRecordset rows = db().query(u"SELECT checksum FROM hasha"_s);
     const QByteArray blob = rows.blobValue(0);
     rows = cRecordset();
     ASSERT_EQ(blob.size(), 4 * values.size());
@@ -651,14 +649,14 @@ TEST_F(ChecksumCacheTest, AudioFingerprintsRoundTripPerLengthAndAlgorithm)
         s.SimilarAudioAlgo = algo;
         ChecksumCache other(db(), s);
         FileInfoRecord probe = file(9000, 45000.0);
-        EXPECT_FALSE(other.DB_Get_Audio_Hash(QStringLiteral("/s.mp3"), probe));
+        EXPECT_FALSE(other.DB_Get_Audio_Hash(u"/s.mp3"_s, probe));
         probe.HashAudioArray = { seconds, algo };
-        other.DB_Save_Audio_Hash(QStringLiteral("/s.mp3"), probe);
+        other.DB_Save_Audio_Hash(u"/s.mp3"_s, probe);
     }
     EXPECT_EQ(count("hasha"), 3);
 
     FileInfoRecord back = file(9000, 45000.0);
-    ASSERT_TRUE(cache30.DB_Get_Audio_Hash(QStringLiteral("/s.mp3"), back));
+    ASSERT_TRUE(cache30.DB_Get_Audio_Hash(u"/s.mp3"_s, back));
     EXPECT_EQ(back.HashAudioArray, values);
 }
 
@@ -678,17 +676,17 @@ TEST_F(ChecksumCacheTest, AnUpdateThatChangesNoRowIsAFailedSave)
         { "hashc", m_settings,
             [](ChecksumCache &c, FileInfoRecord &r) {
                 r.setHashSlot(0, QByteArray(16, char(r.SIZE)));
-                c.DB_Save_Hash(QStringLiteral("/c.bin"), r);
+                c.DB_Save_Hash(u"/c.bin"_s, r);
             } },
         { "hashp", picture,
             [](ChecksumCache &c, FileInfoRecord &r) {
                 r.setHashSlot(0, QByteArray(64, char(r.SIZE)));
-                c.DB_Save_Pic_Hash(QStringLiteral("/p.jpg"), r, 0);
+                c.DB_Save_Pic_Hash(u"/p.jpg"_s, r, 0);
             } },
         { "hasha", m_settings,
             [](ChecksumCache &c, FileInfoRecord &r) {
                 r.HashAudioArray = { qint32(r.SIZE) };
-                c.DB_Save_Audio_Hash(QStringLiteral("/a.mp3"), r);
+                c.DB_Save_Audio_Hash(u"/a.mp3"_s, r);
             } },
     };
     for (const Case &c : cases) {
@@ -701,14 +699,14 @@ TEST_F(ChecksumCacheTest, AnUpdateThatChangesNoRowIsAFailedSave)
         EXPECT_EQ(cache.counters().Saved, 1);
         EXPECT_EQ(cache.counters().Updated, 1);
         // The row goes unchanged, as when it went between the lookup and the update.
-        ASSERT_TRUE(db().execute(QStringLiteral("CREATE TRIGGER keep BEFORE UPDATE ON ")
-            + QLatin1String(c.table) + QStringLiteral(" BEGIN SELECT RAISE(IGNORE); END")));
+        ASSERT_TRUE(db().execute(u"CREATE TRIGGER keep BEFORE UPDATE ON "_s + QLatin1String(c.table)
+            + u" BEGIN SELECT RAISE(IGNORE); END"_s));
         FileInfoRecord third = file(3, 45002.0);
         c.save(cache, third);
         EXPECT_EQ(cache.counters().Updated, 1);
         EXPECT_EQ(cache.counters().Failed, 1);
         EXPECT_FALSE(cache.isDisabled());
-        ASSERT_TRUE(db().execute(QStringLiteral("DROP TRIGGER keep")));
+        ASSERT_TRUE(db().execute(u"DROP TRIGGER keep"_s));
     }
 }
 
@@ -716,15 +714,14 @@ TEST_F(ChecksumCacheTest, EveryLookupIsServedByAnIndex)
 {
     for (const char *sql : ChecksumCache::lookupStatements()) {
         SCOPED_TRACE(sql);
-        cRecordset plan = db().query(QStringLiteral("EXPLAIN QUERY PLAN ") + QLatin1String(sql));
+        cRecordset plan = db().query(u"EXPLAIN QUERY PLAN "_s + QLatin1String(sql));
         QString detail;
         for (; !plan.atEnd(); plan.moveNext())
-            detail += plan.value(QStringLiteral("detail")).toString() + u'\n';
-        EXPECT_TRUE(detail.contains(QStringLiteral("USING INDEX"))
-            || detail.contains(QStringLiteral("USING COVERING INDEX"))
-            || detail.contains(QStringLiteral("USING INTEGER PRIMARY KEY")))
+            detail += plan.value(u"detail"_s).toString() + u'\n';
+        EXPECT_TRUE(detail.contains(u"USING INDEX"_s) || detail.contains(u"USING COVERING INDEX"_s)
+            || detail.contains(u"USING INTEGER PRIMARY KEY"_s))
             << detail.toStdString();
-        EXPECT_FALSE(detail.contains(QStringLiteral("SCAN"))) << detail.toStdString();
+        EXPECT_FALSE(detail.contains(u"SCAN"_s)) << detail.toStdString();
     }
 }
 
@@ -732,21 +729,21 @@ TEST_F(ChecksumCacheTest, AFailingDatabaseIsReportedOnceAndTheCacheStops)
 {
     QList<ErrorReportRequest> reports;
     ErrorReporter previous = SetErrorReporter([&](const ErrorReportRequest &r) { reports << r; });
-    ASSERT_TRUE(db().execute(QStringLiteral("DROP TABLE hashc;")));
+    ASSERT_TRUE(db().execute(u"DROP TABLE hashc;"_s));
 
     ChecksumCache cache(db(), m_settings);
     FileInfoRecord rec = file(10, 45000.0);
     rec.setHashSlot(0, kMd5);
-    cache.DB_Save_Hash(QStringLiteral("/a"), rec);
-    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/a"), rec));
-    cache.DB_Save_Hash(QStringLiteral("/b"), rec);
+    cache.DB_Save_Hash(u"/a"_s, rec);
+    EXPECT_FALSE(cache.DB_Get_Hash(u"/a"_s, rec));
+    cache.DB_Save_Hash(u"/b"_s, rec);
     SetErrorReporter(previous);
 
     ASSERT_EQ(reports.size(), 1);
-    EXPECT_EQ(reports[0].procedure, QStringLiteral("DB_Save_Hash"));
-    EXPECT_EQ(reports[0].module, QStringLiteral("frmDupSearch"));
-    EXPECT_EQ(reports[0].error.Description, QStringLiteral("no such table: hashc"));
-    EXPECT_EQ(reports[0].values.value(0).toString(), QStringLiteral("/a"));
+    EXPECT_EQ(reports[0].procedure, u"DB_Save_Hash"_s);
+    EXPECT_EQ(reports[0].module, u"frmDupSearch"_s);
+    EXPECT_EQ(reports[0].error.Description, u"no such table: hashc"_s);
+    EXPECT_EQ(reports[0].values.value(0).toString(), u"/a"_s);
     EXPECT_TRUE(cache.isDisabled());
     EXPECT_EQ(cache.counters().Saved, 0);
 }
@@ -783,40 +780,37 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
         = { "/src0/a.bin", "/src0/A.bin", "/src0/sub/deep.bin", "/src0x/out.bin", "/src0/date.bin",
               "/src0/size.bin", "/src0/short.bin", "/src1/c.bin", "/src0/none.bin", "/src0/a.bi" };
     // Many rows of another tree before each: the source's ids spread among them.
-    const QString others
-        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                         "INSERT INTO files (file) SELECT '/other/' || hex(randomblob(8)) FROM n;");
+    const QString others = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                           "INSERT INTO files (file) SELECT '/other/' || hex(randomblob(8)) FROM n;"_s;
     // Many content rows of another tree after the source's: the table is
     // mostly others', its rows are read through the index.
-    const QString crowd
-        = QStringLiteral("INSERT INTO files (file) VALUES ('/crowd/x.bin');"
-                         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
-                         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
-                         "SELECT (SELECT max(id) FROM files), 5000, 45000.5, 1, randomblob(16) FROM n;");
+    const QString crowd = u"INSERT INTO files (file) VALUES ('/crowd/x.bin');"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5000) "
+                          "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum) "
+                          "SELECT (SELECT max(id) FROM files), 5000, 45000.5, 1, randomblob(16) FROM n;"_s;
     // A second row of a type for a file: the first one (by its id) counts.
-    const QString twice = QStringLiteral(
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 1, "
-        "x'33333333333333333333333333333333', "
-        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
-        "WHERE file = '/src0/a.bin';"
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 101, "
-        "x'55555555555555555555555555555555', "
-        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
-        "WHERE file = "
-        "'/src0/sub/deep.bin';"
-        // A second files row of one path, with rows of its own: the first file's rows count.
-        "INSERT INTO files (file) VALUES ('/src0/sub/deep.bin');"
-        "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
-        "VALUES (last_insert_rowid(), 5000, 45000.5, 1, x'66666666666666666666666666666666', "
-        "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000');");
+    const QString twice
+        = u"INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 1, "
+          "x'33333333333333333333333333333333', "
+          "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
+          "WHERE file = '/src0/a.bin';"
+          "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) SELECT id, 5000, 45000.5, 101, "
+          "x'55555555555555555555555555555555', "
+          "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000' FROM files "
+          "WHERE file = "
+          "'/src0/sub/deep.bin';"
+          // A second files row of one path, with rows of its own: the first file's rows count.
+          "INSERT INTO files (file) VALUES ('/src0/sub/deep.bin');"
+          "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
+          "VALUES (last_insert_rowid(), 5000, 45000.5, 1, x'66666666666666666666666666666666', "
+          "x'010000000000000007000000000000008813000000000000E803000000000000E803000000000000');"_s;
     // Many files of the source without rows before each: its ids span
     // several steps of a load in steps.
-    const QString padded
-        = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                         "INSERT INTO files (file) SELECT '/src0/pad/' || hex(randomblob(8)) FROM n;")
-              .arg(ChecksumCache::LoadStepIds / 2);
+    const QString padded = u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                           "INSERT INTO files (file) SELECT '/src0/pad/' || hex(randomblob(8)) FROM n;"_s.arg(
+                               ChecksumCache::LoadStepIds / 2);
     const auto writeRows = [&](bool spread, bool crowded, bool pad) {
-        ASSERT_TRUE(db().execute(QStringLiteral("DELETE FROM hashc; DELETE FROM files;")));
+        ASSERT_TRUE(db().execute(u"DELETE FROM hashc; DELETE FROM files;"_s));
         ChecksumCacheSettings beside = m_settings;
         beside.SourceFolders.clear();
         ChecksumCache writer(db(), beside);
@@ -904,26 +898,26 @@ TEST_F(ChecksumCacheTest, FilesBelowASourceAreAnsweredAsTheirOwnLookUpAnswers)
     ChecksumCache cache(db(), m_settings);
     FileInfoRecord probe = file(5000, 45000.5);
     QByteArray first;
-    EXPECT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/a.bin"), probe, first));
+    EXPECT_TRUE(cache.DB_Get_Hash_With_First(u"/src0/a.bin"_s, probe, first));
     FileInfoRecord fresh = file(9000, 45000.5);
-    EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/src0/new.bin"), fresh));
+    EXPECT_FALSE(cache.DB_Get_Hash(u"/src0/new.bin"_s, fresh));
     fresh.setHashSlot(0, kMd5New);
-    cache.DB_Save_Hash(QStringLiteral("/src0/new.bin"), fresh);
+    cache.DB_Save_Hash(u"/src0/new.bin"_s, fresh);
     FileInfoRecord changed = file(5000, 45002.5);
     changed.setHashSlot(0, kMd5New);
-    cache.DB_Save_Hash(QStringLiteral("/src0/a.bin"), changed);
+    cache.DB_Save_Hash(u"/src0/a.bin"_s, changed);
     FileInfoRecord again = file(9000, 45000.5), againA = file(5000, 45002.5);
-    ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/new.bin"), again));
+    ASSERT_TRUE(cache.DB_Get_Hash(u"/src0/new.bin"_s, again));
     EXPECT_EQ(again.hashSlot(0), kMd5New);
-    ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/a.bin"), againA, first));
+    ASSERT_TRUE(cache.DB_Get_Hash_With_First(u"/src0/a.bin"_s, againA, first));
     EXPECT_EQ(againA.hashSlot(0), kMd5New);
-    ASSERT_TRUE(db().execute(QStringLiteral(
-        "INSERT INTO files (file) VALUES ('/src0/b.jpg');"
+    ASSERT_TRUE(db().execute(
+        u"INSERT INTO files (file) VALUES ('/src0/b.jpg');"
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
         "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
-        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');"_s));
     FileInfoRecord b = file(1000, 45000.25);
-    ASSERT_TRUE(cache.DB_Get_Hash_With_First(QStringLiteral("/src0/b.jpg"), b, first));
+    ASSERT_TRUE(cache.DB_Get_Hash_With_First(u"/src0/b.jpg"_s, b, first));
     EXPECT_EQ(b.hashSlot(0), kMd5New);
 }
 
@@ -936,18 +930,17 @@ TEST_F(ChecksumCacheTest, TheLoadInStepsAnswersWhatWasWrittenMeanwhile)
         ChecksumCache writer(db(), m_settings);
         FileInfoRecord rec = file(5000, 45000.5);
         rec.setHashSlot(0, kMd5);
-        writer.DB_Save_Hash(QStringLiteral("/src0/a.bin"), rec);
-        ASSERT_TRUE(db().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
-                                                "FROM n WHERE i < %1) INSERT INTO files (file) "
-                                                "SELECT '/src0/pad/' || i FROM n;")
-                                     .arg(3 * ChecksumCache::LoadStepIds)));
-        writer.DB_Save_Hash(QStringLiteral("/src0/late.bin"), rec);
+        writer.DB_Save_Hash(u"/src0/a.bin"_s, rec);
+        ASSERT_TRUE(db().execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                 "FROM n WHERE i < %1) INSERT INTO files (file) "
+                                 "SELECT '/src0/pad/' || i FROM n;"_s.arg(3 * ChecksumCache::LoadStepIds)));
+        writer.DB_Save_Hash(u"/src0/late.bin"_s, rec);
     }
     const auto cacheSize = [this] {
-        cRecordset rows = db().query(QStringLiteral("PRAGMA cache_size"));
+        cRecordset rows = db().query(u"PRAGMA cache_size"_s);
         return rows.atEnd() ? qint64(0) : rows.int64Value(0);
     };
-    ASSERT_TRUE(db().execute(QStringLiteral("PRAGMA cache_size=-65536;")));
+    ASSERT_TRUE(db().execute(u"PRAGMA cache_size=-65536;"_s));
     ChecksumCache cache(db(), m_settings);
     ASSERT_TRUE(cache.beginLoadInSteps());
     const auto ask = [&](const QString &path, FileInfoRecord &rec) {
@@ -959,35 +952,35 @@ TEST_F(ChecksumCacheTest, TheLoadInStepsAnswersWhatWasWrittenMeanwhile)
         }
     };
     FileInfoRecord a = file(5000, 45000.5);
-    ASSERT_TRUE(ask(QStringLiteral("/src0/a.bin"), a));
+    ASSERT_TRUE(ask(u"/src0/a.bin"_s, a));
     EXPECT_EQ(a.hashSlot(0), kMd5);
     // Saved again before its step: its step's row is the old one.
     FileInfoRecord late = file(5000, 45000.5);
     late.setHashSlot(0, kMd5New);
-    cache.DB_Save_Hash(QStringLiteral("/src0/late.bin"), late);
+    cache.DB_Save_Hash(u"/src0/late.bin"_s, late);
     // The saves have the connection's page cache, not the load's.
     EXPECT_EQ(cacheSize(), -65536);
     FileInfoRecord fresh = file(6000, 45000.5);
     fresh.setHashSlot(0, kMd5New);
-    cache.DB_Save_Hash(QStringLiteral("/src0/fresh.bin"), fresh);
+    cache.DB_Save_Hash(u"/src0/fresh.bin"_s, fresh);
     for (const char *path : { "/src0/late.bin", "/src0/fresh.bin" }) {
         SCOPED_TRACE(path);
         FileInfoRecord found = file(QByteArray(path).endsWith("fresh.bin") ? 6000 : 5000, 45000.5);
         ASSERT_TRUE(ask(QString::fromLatin1(path), found));
         EXPECT_EQ(found.hashSlot(0), kMd5New);
     }
-    ASSERT_TRUE(db().execute(QStringLiteral(
-        "INSERT INTO files (file) VALUES ('/src0/beside.bin');"
+    ASSERT_TRUE(db().execute(
+        u"INSERT INTO files (file) VALUES ('/src0/beside.bin');"
         "INSERT INTO hashc (fileid,fsize,fdate,ctype,checksum,fid) "
         "VALUES (last_insert_rowid(),1000,45000.25,1,x'22222222222222222222222222222222',"
-        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');")));
+        "x'01000000000000000700000000000000E803000000000000E803000000000000E803000000000000');"_s));
     FileInfoRecord beside = file(1000, 45000.25);
-    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/beside.bin"), beside));
+    EXPECT_TRUE(cache.DB_Get_Hash(u"/src0/beside.bin"_s, beside));
     EXPECT_FALSE(cache.answeredLater());
     EXPECT_EQ(beside.hashSlot(0), QByteArray(16, '\x22'));
     EXPECT_FALSE(cache.loadNextStep());
     FileInfoRecord again = file(5000, 45000.5);
-    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/a.bin"), again));
+    EXPECT_TRUE(cache.DB_Get_Hash(u"/src0/a.bin"_s, again));
     EXPECT_FALSE(cache.answeredLater());
 }
 
@@ -998,15 +991,15 @@ TEST_F(ChecksumCacheTest, TheLoadLeavesTheConnectionsCacheSizeAsItWas)
     ChecksumCache writer(db(), m_settings);
     FileInfoRecord rec = file(5000, 45000.5);
     rec.setHashSlot(0, kMd5);
-    writer.DB_Save_Hash(QStringLiteral("/src0/a.bin"), rec);
+    writer.DB_Save_Hash(u"/src0/a.bin"_s, rec);
     const auto cacheSize = [this] {
-        cRecordset rows = db().query(QStringLiteral("PRAGMA cache_size"));
+        cRecordset rows = db().query(u"PRAGMA cache_size"_s);
         return rows.atEnd() ? qint64(0) : rows.int64Value(0);
     };
     for (const bool inSteps : { false, true }) {
         for (const qint64 size : { qint64(-65536), qint64(3000), qint64(-100), qint64(100) }) {
             SCOPED_TRACE(testing::Message() << size << " in steps " << inSteps);
-            ASSERT_TRUE(db().execute(QStringLiteral("PRAGMA cache_size=%1;").arg(size)));
+            ASSERT_TRUE(db().execute(u"PRAGMA cache_size=%1;"_s.arg(size)));
             ChecksumCache cache(db(), m_settings);
             if (inSteps) {
                 ASSERT_TRUE(cache.beginLoadInSteps());
@@ -1017,7 +1010,7 @@ TEST_F(ChecksumCacheTest, TheLoadLeavesTheConnectionsCacheSizeAsItWas)
             EXPECT_FALSE(cache.isDisabled());
             EXPECT_EQ(cacheSize(), size);
             FileInfoRecord found = file(5000, 45000.5);
-            ASSERT_TRUE(cache.DB_Get_Hash(QStringLiteral("/src0/a.bin"), found));
+            ASSERT_TRUE(cache.DB_Get_Hash(u"/src0/a.bin"_s, found));
             EXPECT_EQ(found.hashSlot(0), kMd5);
         }
     }
@@ -1031,7 +1024,7 @@ TEST_F(ChecksumCacheTest, NoStoredValueIsUsedWhereTheFileSystemKeepsNoChangeTime
         ChecksumCache writer(db(), m_settings);
         FileInfoRecord rec = file(1000, 45000.25);
         rec.setHashSlot(0, kMd5);
-        writer.DB_Save_Hash(QStringLiteral("/f"), rec);
+        writer.DB_Save_Hash(u"/f"_s, rec);
     }
     for (const char *type : { "vfat", "exfat", "fuse.fusefat", "fuseblk" }) {
         SCOPED_TRACE(type);
@@ -1039,21 +1032,21 @@ TEST_F(ChecksumCacheTest, NoStoredValueIsUsedWhereTheFileSystemKeepsNoChangeTime
         SetFileSystemTypeForTesting([t](const QString &) -> std::optional<QString> { return t; });
         ChecksumCache cache(db(), m_settings);
         FileInfoRecord rec = file(1000, 45000.25);
-        EXPECT_FALSE(cache.DB_Get_Hash(QStringLiteral("/f"), rec));
+        EXPECT_FALSE(cache.DB_Get_Hash(u"/f"_s, rec));
         EXPECT_TRUE(rec.hashSlot(0).isEmpty());
         // Nor is a value kept there that a later search could trust.
         FileInfoRecord other = file(1000, 45000.25);
         other.setHashSlot(0, kMd5New);
-        cache.DB_Save_Hash(QStringLiteral("/g"), other);
+        cache.DB_Save_Hash(u"/g"_s, other);
         SetFileSystemTypeForTesting({});
         ChecksumCache later(db(), m_settings);
         FileInfoRecord again = file(1000, 45000.25);
-        EXPECT_FALSE(later.DB_Get_Hash(QStringLiteral("/g"), again));
+        EXPECT_FALSE(later.DB_Get_Hash(u"/g"_s, again));
     }
     SetFileSystemTypeForTesting({});
     ChecksumCache cache(db(), m_settings);
     FileInfoRecord rec = file(1000, 45000.25);
-    EXPECT_TRUE(cache.DB_Get_Hash(QStringLiteral("/f"), rec));
+    EXPECT_TRUE(cache.DB_Get_Hash(u"/f"_s, rec));
 }
 
 // Two members of one path in one archive share a key: neither value may be
@@ -1062,32 +1055,30 @@ TEST_F(ChecksumCacheTest, MembersThatShareTheirPathHaveNoStoredValue)
 {
     ChecksumCache cache(db(), m_settings);
     const auto save = [&](const QString &inside, const QString &name, const QByteArray &value) {
-        FileInfoRecord rec = member(0, QStringLiteral("/x/two.zip"), inside, name);
+        FileInfoRecord rec = member(0, u"/x/two.zip"_s, inside, name);
         rec.setHashSlot(0, value);
         cache.DB_Save_Hash(QString(), rec);
     };
     const auto found = [&](const QString &inside, const QString &name) {
-        FileInfoRecord rec = member(0, QStringLiteral("/x/two.zip"), inside, name);
+        FileInfoRecord rec = member(0, u"/x/two.zip"_s, inside, name);
         return cache.DB_Get_Hash(QString(), rec);
     };
-    save(QStringLiteral("dup"), QStringLiteral("a"), kMd5);
-    save(QString(), QStringLiteral("a"), kMd5);
-    save(QStringLiteral("other"), QStringLiteral("a"), kMd5);
-    NoteSharedMemberPaths(
-        QStringLiteral("/src0/x/two.zip"), { QStringLiteral("dup/a.txt"), QStringLiteral("a.txt") });
-    EXPECT_FALSE(found(QStringLiteral("dup"), QStringLiteral("a")));
-    EXPECT_FALSE(found(QString(), QStringLiteral("a")));
-    EXPECT_TRUE(found(QStringLiteral("other"), QStringLiteral("a")));
+    save(u"dup"_s, u"a"_s, kMd5);
+    save(QString(), u"a"_s, kMd5);
+    save(u"other"_s, u"a"_s, kMd5);
+    NoteSharedMemberPaths(u"/src0/x/two.zip"_s, { u"dup/a.txt"_s, u"a.txt"_s });
+    EXPECT_FALSE(found(u"dup"_s, u"a"_s));
+    EXPECT_FALSE(found(QString(), u"a"_s));
+    EXPECT_TRUE(found(u"other"_s, u"a"_s));
     // The same paths in another archive are not shared there.
-    FileInfoRecord elsewhere
-        = member(1, QStringLiteral("/x/two.zip"), QStringLiteral("dup"), QStringLiteral("a"));
+    FileInfoRecord elsewhere = member(1, u"/x/two.zip"_s, u"dup"_s, u"a"_s);
     elsewhere.setHashSlot(0, kMd5);
     cache.DB_Save_Hash(QString(), elsewhere);
     elsewhere.setHashSlot(0, QByteArray());
     EXPECT_TRUE(cache.DB_Get_Hash(QString(), elsewhere));
     // The archive listed again without them: its values count once more.
-    NoteSharedMemberPaths(QStringLiteral("/src0/x/two.zip"), {});
-    EXPECT_TRUE(found(QStringLiteral("dup"), QStringLiteral("a")));
+    NoteSharedMemberPaths(u"/src0/x/two.zip"_s, {});
+    EXPECT_TRUE(found(u"dup"_s, u"a"_s));
 }
 
 } // namespace

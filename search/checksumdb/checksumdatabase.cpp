@@ -20,11 +20,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("modDB");
+const QString kModule = u"modDB"_s;
 
 // The schema statements, each as the file has always been written; the
 // scripts are their concatenation.
@@ -77,8 +79,8 @@ bool addIdentityColumns(cConnection &db)
             present = !rows.atEnd() && rows.int64Value(0) > 0;
         }
         if (!present
-            && !db.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB;")
-                               .arg(QLatin1String(table), QLatin1String(kIdentityColumn))))
+            && !db.execute(u"ALTER TABLE %1 ADD COLUMN %2 BLOB;"_s.arg(
+                QLatin1String(table), QLatin1String(kIdentityColumn))))
             return false;
     }
     return true;
@@ -102,7 +104,7 @@ DatabaseState &state()
 
 QString databaseFile()
 {
-    return DBDataPath() + QStringLiteral("/db/checksum.adb");
+    return DBDataPath() + u"/db/checksum.adb"_s;
 }
 
 void writeProgramLog(const QString &line)
@@ -135,8 +137,7 @@ void SetDBDataPath(const QString &dataPath)
 QString DBDataPath()
 {
     if (!state().dataPathSet)
-        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-            + QStringLiteral("/Velmor");
+        return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/Velmor"_s;
     return state().dataPath;
 }
 
@@ -171,8 +172,8 @@ QString creationScriptWithIdentity()
     for (const char *s : kTables)
         script += QLatin1String(s);
     for (const char *table : kIdentityTables)
-        script += QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB;")
-                      .arg(QLatin1String(table), QLatin1String(kIdentityColumn));
+        script += u"ALTER TABLE %1 ADD COLUMN %2 BLOB;"_s.arg(
+            QLatin1String(table), QLatin1String(kIdentityColumn));
     for (const char *s : kIndexes)
         script += QLatin1String(s);
     script += QLatin1String(kVersionRow);
@@ -217,8 +218,8 @@ bool Create_Checksum_Database(QString &errorText, bool deleteExisting, bool only
 {
     bool deleted = false;
     QString path;
-    ErrorTrap trap(QStringLiteral("Create_Checksum_Database"), kModule,
-        { debugRef(deleted), debugRef(errorText), debugRef(path) });
+    ErrorTrap trap(
+        u"Create_Checksum_Database"_s, kModule, { debugRef(deleted), debugRef(errorText), debugRef(path) });
     return trap.run([&]() -> bool {
         trap.at(10);
         DatabaseState &s = state();
@@ -234,14 +235,12 @@ bool Create_Checksum_Database(QString &errorText, bool deleteExisting, bool only
             QString deleteError;
             deleted = deleteFileForced(path, deleteError);
             // A journal left beside the old file must not be played into the new one.
-            for (const QString &suffix :
-                { QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+            for (const QString &suffix : { u"-journal"_s, u"-wal"_s, u"-shm"_s }) {
                 if (deleted)
                     deleted = deleteFileForced(path + suffix, deleteError);
             }
             if (!deleted) {
-                errorText = TL(5577,
-                    QStringLiteral("Beim Löschen der Datenbankdatei '%1' ist ein Fehler aufgetreten: %2"),
+                errorText = TL(5577, u"Beim Löschen der Datenbankdatei '%1' ist ein Fehler aufgetreten: %2"_s,
                     path, deleteError);
                 return false;
             }
@@ -252,16 +251,15 @@ bool Create_Checksum_Database(QString &errorText, bool deleteExisting, bool only
         trap.at(30);
         s.db = std::make_unique<cConnection>();
         if (!s.db->createFile(path)) {
-            errorText = TL(5578,
-                QStringLiteral("Beim Erstellen der Datenbankdatei '%1' ist ein Fehler aufgetreten: %2"), path,
-                s.db->lastErrorText());
+            errorText = TL(5578, u"Beim Erstellen der Datenbankdatei '%1' ist ein Fehler aufgetreten: %2"_s,
+                path, s.db->lastErrorText());
             return false;
         }
 
         trap.at(40);
         if (!s.db->execute(creationScriptWithIdentity())) {
-            errorText = TL(5579, QStringLiteral("Beim Erstellen der Tabellen ist ein Fehler aufgetreten: %1"),
-                s.db->lastErrorText());
+            errorText = TL(
+                5579, u"Beim Erstellen der Tabellen ist ein Fehler aufgetreten: %1"_s, s.db->lastErrorText());
             return false;
         }
         return true;
@@ -271,8 +269,7 @@ bool Create_Checksum_Database(QString &errorText, bool deleteExisting, bool only
 bool Init_Database_Checksum(QString &errorText)
 {
     QString path;
-    ErrorTrap trap(
-        QStringLiteral("Init_Database_Checksum"), kModule, { debugRef(path), debugRef(errorText) });
+    ErrorTrap trap(u"Init_Database_Checksum"_s, kModule, { debugRef(path), debugRef(errorText) });
     const bool opened = trap.run([&]() -> bool {
         DatabaseState &s = state();
         trap.at(10);
@@ -293,19 +290,18 @@ bool Init_Database_Checksum(QString &errorText)
             return false;
         };
         const auto cannotOpen = [&](const QString &reason) {
-            return fail(TL(
-                5570, QStringLiteral("Die Datenbank '%1' konnte nicht geöffnet werden: %2"), path, reason));
+            return fail(TL(5570, u"Die Datenbank '%1' konnte nicht geöffnet werden: %2"_s, path, reason));
         };
 
         trap.at(30);
         if (!xExistFile_W(path))
-            return fail(TL(5569, QStringLiteral("Die Datenbank '%1' konnte nicht gefunden werden!"), path));
+            return fail(TL(5569, u"Die Datenbank '%1' konnte nicht gefunden werden!"_s, path));
         if (!db.openFile(path))
             return cannotOpen(db.lastErrorText());
 
         trap.at(40);
-        if (!db.execute(QStringLiteral("PRAGMA LOCKING_MODE=EXCLUSIVE;")))
-            return fail(QStringLiteral("Pragma: ") + db.lastErrorText());
+        if (!db.execute(u"PRAGMA LOCKING_MODE=EXCLUSIVE;"_s))
+            return fail(u"Pragma: "_s + db.lastErrorText());
 
         // Lock test: the write lock is taken at once and, in exclusive locking
         // mode, kept by this connection until it closes. Only a lock held by
@@ -314,9 +310,9 @@ bool Init_Database_Checksum(QString &errorText)
         // SQLite's reason.
         trap.at(50);
         const auto locked = [&](const ErrObject &err, const QString &tail) {
-            return fail(TL(5599,
-                QStringLiteral("Die Datenbank ist schon von einer anderen Instanz von Velmor geöffnet! (%1)"),
-                QString::number(err.Number) + QStringLiteral(" - ") + err.Description + tail));
+            return fail(
+                TL(5599, u"Die Datenbank ist schon von einer anderen Instanz von Velmor geöffnet! (%1)"_s,
+                    QString::number(err.Number) + u" - "_s + err.Description + tail));
         };
         try {
             db.beginTransaction(cConnection::TransactionKind::Exclusive);
@@ -330,7 +326,7 @@ bool Init_Database_Checksum(QString &errorText)
         } catch (const RuntimeError &e) {
             if (!isLockConflict(e.err().Number))
                 return cannotOpen(e.err().Description);
-            return locked(e.err(), QStringLiteral(" (2)"));
+            return locked(e.err(), u" (2)"_s);
         }
         if (sqlite3_db_readonly(db.handle(), "main") == 1)
             return cannotOpen(QString::fromUtf8(sqlite3_errstr(SQLITE_READONLY)));
@@ -343,7 +339,7 @@ bool Init_Database_Checksum(QString &errorText)
         // to this connection only; the file and its durability at commit
         // stay as they are. Set after the lock test, which must see a
         // damaged or locked file first.
-        if (!db.execute(QStringLiteral("PRAGMA cache_size=-65536;")))
+        if (!db.execute(u"PRAGMA cache_size=-65536;"_s))
             return cannotOpen(db.lastErrorText());
 
         trap.at(60);
@@ -369,16 +365,15 @@ bool Init_Database_Checksum(QString &errorText)
         if (version == 2) {
             if (!db.execute(ChecksumDatabaseUpgradeScript())) {
                 return fail(TL(5583,
-                    QStringLiteral("Beim Aktualisieren der Datenbank '%1' von v%2 auf v%3 ist ein Fehler "
-                                   "aufgetreten: %4"),
+                    u"Beim Aktualisieren der Datenbank '%1' von v%2 auf v%3 ist ein Fehler "
+                    "aufgetreten: %4"_s,
                     path, 2, kChecksumDatabaseVersion, db.lastErrorText()));
             }
             version = kChecksumDatabaseVersion;
         }
         if (version != kChecksumDatabaseVersion)
-            return fail(
-                TL(5581, QStringLiteral("Die Datenbank '%1' ist nicht kompatibel mit der Anwendung! (%2)"),
-                    path, version));
+            return fail(TL(
+                5581, u"Die Datenbank '%1' ist nicht kompatibel mit der Anwendung! (%2)"_s, path, version));
         trap.at(80);
         try {
             if (!addIdentityColumns(db))
@@ -399,13 +394,13 @@ bool BeginSearchTransaction(QString &errorText)
 {
     cConnection *db = DBChecksum();
     if (!DBChecksumOpen() || !db) {
-        errorText = QStringLiteral("no database open");
+        errorText = u"no database open"_s;
         return false;
     }
     try {
         db->beginTransaction();
     } catch (const RuntimeError &e) {
-        errorText = QString::number(e.err().Number) + QStringLiteral(" - ") + e.err().Description;
+        errorText = QString::number(e.err().Number) + u" - "_s + e.err().Description;
         return false;
     }
     return true;
@@ -415,22 +410,22 @@ bool CommitSearchTransaction(QString &errorText)
 {
     cConnection *db = DBChecksum();
     if (!db) {
-        errorText = QStringLiteral("no database open");
+        errorText = u"no database open"_s;
         return false;
     }
     bool ok = true;
     if (!db->inTransaction()) {
-        errorText = QStringLiteral("no transaction is active");
+        errorText = u"no transaction is active"_s;
         ok = false;
     } else {
         try {
             db->commitTransaction();
         } catch (const RuntimeError &e) {
-            errorText = QString::number(e.err().Number) + QStringLiteral(" - ") + e.err().Description;
+            errorText = QString::number(e.err().Number) + u" - "_s + e.err().Description;
             ok = false;
         }
     }
-    if (ok && !db->execute(QStringLiteral("PRAGMA optimize;"))) {
+    if (ok && !db->execute(u"PRAGMA optimize;"_s)) {
         errorText = db->lastErrorText();
         ok = false;
     }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 namespace {
 
@@ -34,7 +36,7 @@ protected:
         SetDBProgramLog(m_previousLog);
     }
 
-    QString file() const { return m_data.path() + QStringLiteral("/db/checksum.adb"); }
+    QString file() const { return m_data.path() + u"/db/checksum.adb"_s; }
 
     // A database file made by hand: the tables, and the given script on top.
     void writeFile(const QString &script)
@@ -71,9 +73,8 @@ const char *const kTablesOnly
       "INTEGER NOT NULL, fdate DOUBLE NOT NULL, ctype INTEGER NOT NULL, checksum BLOB);"
       "CREATE TABLE config (id INTEGER PRIMARY KEY UNIQUE NOT NULL, ver INTEGER);";
 
-const QString kIndexQuery
-    = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                     "('file','file_archive','fileid_ctype','fileid_ctypes','fileid_seconds_algo')");
+const QString kIndexQuery = u"SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                            "('file','file_archive','fileid_ctype','fileid_ctypes','fileid_seconds_algo')"_s;
 
 TEST_F(ChecksumDatabaseTest, FirstStartCreatesTheFileAndLaterStartsLeaveItAlone)
 {
@@ -85,19 +86,19 @@ TEST_F(ChecksumDatabaseTest, FirstStartCreatesTheFileAndLaterStartsLeaveItAlone)
     {
         cConnection db;
         ASSERT_TRUE(db.openFile(file()));
-        EXPECT_EQ(scalar(db, QStringLiteral("SELECT ver FROM config WHERE id = 1")), 3);
-        EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM config")), 1);
+        EXPECT_EQ(scalar(db, u"SELECT ver FROM config WHERE id = 1"_s), 3);
+        EXPECT_EQ(scalar(db, u"SELECT count(*) FROM config"_s), 1);
         EXPECT_EQ(scalar(db, kIndexQuery), 5);
-        EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table'")), 5);
-        ASSERT_TRUE(db.execute(QStringLiteral("INSERT INTO files (file) VALUES ('/kept');")));
+        EXPECT_EQ(scalar(db, u"SELECT count(*) FROM sqlite_master WHERE type = 'table'"_s), 5);
+        ASSERT_TRUE(db.execute(u"INSERT INTO files (file) VALUES ('/kept');"_s));
     }
 
-    error = QStringLiteral("untouched");
+    error = u"untouched"_s;
     EXPECT_FALSE(Create_Checksum_Database(error, false, true));
-    EXPECT_EQ(error, QStringLiteral("untouched"));
+    EXPECT_EQ(error, u"untouched"_s);
     cConnection db;
     ASSERT_TRUE(db.openFile(file()));
-    EXPECT_EQ(scalar(db, QStringLiteral("SELECT count(*) FROM files")), 1);
+    EXPECT_EQ(scalar(db, u"SELECT count(*) FROM files"_s), 1);
 }
 
 // A new file holds the identity columns from its creation on; its stored
@@ -108,8 +109,7 @@ TEST_F(ChecksumDatabaseTest, ANewFileHasTheSchemaAnOlderFileIsOpenedTo)
         cConnection db;
         EXPECT_TRUE(db.openFile(path));
         QStringList rows;
-        for (cRecordset r
-             = db.query(QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY rowid"));
+        for (cRecordset r = db.query(u"SELECT type, name, sql FROM sqlite_master ORDER BY rowid"_s);
              !r.atEnd(); r.moveNext())
             rows << r.value(0).toString() + u'|' + r.value(1).toString() + u'|' + r.value(2).toString();
         return rows;
@@ -168,12 +168,11 @@ TEST_F(ChecksumDatabaseTest, VersionsAreUpgradedOrRefused)
         EXPECT_EQ(DBChecksumOpen(), c.opens);
         if (c.opens) {
             EXPECT_TRUE(error.isEmpty());
-            EXPECT_EQ(scalar(*DBChecksum(), QStringLiteral("SELECT ver FROM config WHERE id = 1")), 3);
+            EXPECT_EQ(scalar(*DBChecksum(), u"SELECT ver FROM config WHERE id = 1"_s), 3);
             EXPECT_EQ(scalar(*DBChecksum(), kIndexQuery), 5);
         } else {
             EXPECT_EQ(error,
-                QStringLiteral("Die Datenbank '") + file()
-                    + QStringLiteral("' ist nicht kompatibel mit der Anwendung! ")
+                u"Die Datenbank '"_s + file() + u"' ist nicht kompatibel mit der Anwendung! "_s
                     + QLatin1String(c.textEnd));
             EXPECT_EQ(DBChecksum(), nullptr);
             EXPECT_EQ(m_log, QStringList { error });
@@ -185,8 +184,7 @@ TEST_F(ChecksumDatabaseTest, MissingFileIsReportedAndLogged)
 {
     QString error;
     EXPECT_FALSE(Init_Database_Checksum(error));
-    EXPECT_EQ(error,
-        QStringLiteral("Die Datenbank '") + file() + QStringLiteral("' konnte nicht gefunden werden!"));
+    EXPECT_EQ(error, u"Die Datenbank '"_s + file() + u"' konnte nicht gefunden werden!"_s);
     EXPECT_EQ(m_log, QStringList { error });
     EXPECT_FALSE(DBChecksumOpen());
     EXPECT_EQ(DBChecksum(), nullptr);
@@ -195,15 +193,14 @@ TEST_F(ChecksumDatabaseTest, MissingFileIsReportedAndLogged)
 TEST_F(ChecksumDatabaseTest, DamagedFilesGiveAClearErrorAndTheNextTryStartsAfresh)
 {
     // A valid database of several pages, to cut short below.
-    writeFile(
-        QString::fromLatin1(kTablesOnly) + QStringLiteral("INSERT INTO config (id, ver) VALUES (1, 3);"));
+    writeFile(QString::fromLatin1(kTablesOnly) + u"INSERT INTO config (id, ver) VALUES (1, 3);"_s);
     {
         cConnection db;
         ASSERT_TRUE(db.openFile(file()));
         db.beginTransaction();
         cCommand &insert = db.command("INSERT INTO files (file) VALUES (?)");
         for (int i = 0; i < 2000; ++i) {
-            insert.setText(1, QStringLiteral("/some/folder/with/a/long/name/file%1.jpg").arg(i));
+            insert.setText(1, u"/some/folder/with/a/long/name/file%1.jpg"_s.arg(i));
             insert.execute();
         }
         db.commitTransaction();
@@ -243,8 +240,7 @@ TEST_F(ChecksumDatabaseTest, DamagedFilesGiveAClearErrorAndTheNextTryStartsAfres
         EXPECT_FALSE(Init_Database_Checksum(error));
         EXPECT_FALSE(DBChecksumOpen());
         EXPECT_EQ(error,
-            QStringLiteral("Die Datenbank '") + file() + QStringLiteral("' konnte nicht geöffnet werden: ")
-                + QLatin1String(c.reason));
+            u"Die Datenbank '"_s + file() + u"' konnte nicht geöffnet werden: "_s + QLatin1String(c.reason));
         EXPECT_EQ(m_log, QStringList { error });
     }
 
@@ -259,51 +255,49 @@ TEST_F(ChecksumDatabaseTest, NewDatabaseWhileOpenReplacesTheFile)
     QString error;
     ASSERT_TRUE(Create_Checksum_Database(error, false, true));
     ASSERT_TRUE(Init_Database_Checksum(error));
-    ASSERT_TRUE(DBChecksum()->execute(QStringLiteral("INSERT INTO files (file) VALUES ('/old');")));
+    ASSERT_TRUE(DBChecksum()->execute(u"INSERT INTO files (file) VALUES ('/old');"_s));
     // A journal left by a crash must not be played into the new file.
-    QFile journal(file() + QStringLiteral("-journal"));
+    QFile journal(file() + u"-journal"_s);
     ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
     journal.write(QByteArray(1024, '\x01'));
     journal.close();
 
     ASSERT_TRUE(Create_Checksum_Database(error, true, false)) << error.toStdString();
     EXPECT_FALSE(DBChecksumOpen());
-    EXPECT_FALSE(QFile::exists(file() + QStringLiteral("-journal")));
+    EXPECT_FALSE(QFile::exists(file() + u"-journal"_s));
     ASSERT_TRUE(Init_Database_Checksum(error)) << error.toStdString();
-    EXPECT_EQ(scalar(*DBChecksum(), QStringLiteral("SELECT count(*) FROM files")), 0);
+    EXPECT_EQ(scalar(*DBChecksum(), u"SELECT count(*) FROM files"_s), 0);
 }
 
 TEST_F(ChecksumDatabaseTest, CreationFailuresSayWhatFailed)
 {
     QString error;
     // No db folder: the file cannot be created.
-    ASSERT_TRUE(QDir(m_data.path() + QStringLiteral("/db")).removeRecursively());
+    ASSERT_TRUE(QDir(m_data.path() + u"/db"_s).removeRecursively());
     EXPECT_FALSE(Create_Checksum_Database(error, false, true));
-    EXPECT_TRUE(error.startsWith(QString(QStringLiteral("Beim Erstellen der Datenbankdatei '") + file()
-        + QStringLiteral("' ist ein Fehler aufgetreten: "))))
+    EXPECT_TRUE(error.startsWith(
+        QString(u"Beim Erstellen der Datenbankdatei '"_s + file() + u"' ist ein Fehler aufgetreten: "_s)))
         << error.toStdString();
 
     // A file that is no database: the tables cannot be made.
-    ASSERT_TRUE(QDir().mkpath(m_data.path() + QStringLiteral("/db")));
+    ASSERT_TRUE(QDir().mkpath(m_data.path() + u"/db"_s));
     QFile junk(file());
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write(QByteArray(4096, 'x'));
     junk.close();
     error.clear();
     EXPECT_FALSE(Create_Checksum_Database(error, false, false));
-    EXPECT_EQ(error,
-        QStringLiteral("Beim Erstellen der Tabellen ist ein Fehler aufgetreten: file is not a database"));
+    EXPECT_EQ(error, u"Beim Erstellen der Tabellen ist ein Fehler aufgetreten: file is not a database"_s);
 
     // What stands there cannot be deleted: a folder of that name.
     ASSERT_TRUE(QFile::remove(file()));
-    ASSERT_TRUE(QDir().mkpath(file() + QStringLiteral("/inside")));
+    ASSERT_TRUE(QDir().mkpath(file() + u"/inside"_s));
     error.clear();
     EXPECT_FALSE(Create_Checksum_Database(error, true, false));
     EXPECT_EQ(error,
-        QStringLiteral("Beim Löschen der Datenbankdatei '") + file()
-            + QStringLiteral("' ist ein Fehler aufgetreten: #21 - Is a directory (") + file()
-            + QStringLiteral(")"));
-    EXPECT_TRUE(QFile::exists(file() + QStringLiteral("/inside")));
+        u"Beim Löschen der Datenbankdatei '"_s + file()
+            + u"' ist ein Fehler aufgetreten: #21 - Is a directory ("_s + file() + u")"_s);
+    EXPECT_TRUE(QFile::exists(file() + u"/inside"_s));
 }
 
 TEST_F(ChecksumDatabaseTest, ASecondConnectionCannotTakeTheLock)
@@ -321,7 +315,7 @@ TEST_F(ChecksumDatabaseTest, ASecondConnectionCannotTakeTheLock)
         EXPECT_EQ(e.err().Number & 0xff, 5); // SQLITE_BUSY
     }
     // Reading is refused too: the lock is exclusive.
-    EXPECT_THROW(other.query(QStringLiteral("SELECT count(*) FROM files")), RuntimeError);
+    EXPECT_THROW(other.query(u"SELECT count(*) FROM files"_s), RuntimeError);
 }
 
 // Run as a child process by the test below: opens the database of the data
@@ -355,20 +349,20 @@ TEST_F(ChecksumDatabaseTest, ASecondProcessGetsTheLockedAnswer)
         env.insert(QString::fromLatin1(kChildEnv), m_data.path());
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
-            { QStringLiteral("--gtest_filter=ChecksumDatabaseChild.OpensTheDatabaseOfItsDataFolder") });
+            { u"--gtest_filter=ChecksumDatabaseChild.OpensTheDatabaseOfItsDataFolder"_s });
         EXPECT_TRUE(child.waitForFinished(60000));
         return QString::fromUtf8(child.readAllStandardOutput());
     };
     const QString out = runChild();
-    const QString text = QStringLiteral(
-        "Die Datenbank ist schon von einer anderen Instanz von Velmor geöffnet! (5 - database is locked)");
-    EXPECT_TRUE(out.contains(QStringLiteral("RESULT=0\n"))) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("TEXT=") + text + u'\n')) << out.toStdString();
-    EXPECT_TRUE(out.contains(QStringLiteral("LOG=") + text + u'\n')) << out.toStdString();
+    const QString text
+        = u"Die Datenbank ist schon von einer anderen Instanz von Velmor geöffnet! (5 - database is locked)"_s;
+    EXPECT_TRUE(out.contains(u"RESULT=0\n"_s)) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"TEXT="_s + text + u'\n')) << out.toStdString();
+    EXPECT_TRUE(out.contains(u"LOG="_s + text + u'\n')) << out.toStdString();
 
     // Once this process lets go, the other one opens it.
     ReleaseDBChecksum();
-    EXPECT_TRUE(runChild().contains(QStringLiteral("RESULT=1\n")));
+    EXPECT_TRUE(runChild().contains(u"RESULT=1\n"_s));
 }
 
 TEST_F(ChecksumDatabaseTest, SearchTransactionCommitsAndOptimises)
@@ -378,10 +372,10 @@ TEST_F(ChecksumDatabaseTest, SearchTransactionCommitsAndOptimises)
     ASSERT_TRUE(Create_Checksum_Database(error, false, true));
     ASSERT_TRUE(Init_Database_Checksum(error));
     ASSERT_TRUE(BeginSearchTransaction(error)) << error.toStdString();
-    ASSERT_TRUE(DBChecksum()->execute(QStringLiteral("INSERT INTO files (file) VALUES ('/a');")));
+    ASSERT_TRUE(DBChecksum()->execute(u"INSERT INTO files (file) VALUES ('/a');"_s));
     EXPECT_TRUE(CommitSearchTransaction(error)) << error.toStdString();
     EXPECT_FALSE(DBChecksum()->inTransaction());
-    EXPECT_EQ(scalar(*DBChecksum(), QStringLiteral("SELECT count(*) FROM files")), 1);
+    EXPECT_EQ(scalar(*DBChecksum(), u"SELECT count(*) FROM files"_s), 1);
     // Nothing begun, nothing to commit.
     EXPECT_FALSE(CommitSearchTransaction(error));
 }

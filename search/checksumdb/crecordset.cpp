@@ -10,6 +10,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 cRecordset::cRecordset(SqliteStatement *statement)
@@ -61,7 +63,7 @@ void cRecordset::moveNext()
     const int code = sqlite3_extended_errcode(db);
     m_statement->m_connection.rememberError(code, text);
     release();
-    throw RuntimeError(code, text, QStringLiteral("SQLite"));
+    throw RuntimeError(code, text, u"SQLite"_s);
 }
 
 int cRecordset::columnCount() const
@@ -91,8 +93,7 @@ QVariant cRecordset::value(const QString &column) const
 {
     const int i = columnIndex(column);
     if (i < 0)
-        throw RuntimeError(3265, QStringLiteral("no column ") + column + QStringLiteral(" in the result"),
-            QStringLiteral("SQLite"));
+        throw RuntimeError(3265, u"no column "_s + column + u" in the result"_s, u"SQLite"_s);
     return value(i);
 }
 

@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 SqliteStatement::SqliteStatement(cConnection &connection, const QByteArray &sql)
@@ -34,9 +36,9 @@ void SqliteStatement::raise(int code) const
 {
     QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
     if (code == SQLITE_MISUSE && !m_sql.isEmpty())
-        text += QStringLiteral(" (") + QString::fromUtf8(m_sql) + u')';
+        text += u" ("_s + QString::fromUtf8(m_sql) + u')';
     m_connection.rememberError(code, text);
-    throw RuntimeError(code, text, QStringLiteral("SQLite"));
+    throw RuntimeError(code, text, u"SQLite"_s);
 }
 
 void SqliteStatement::check(int code) const
@@ -48,9 +50,9 @@ void SqliteStatement::check(int code) const
 void SqliteStatement::beginUse()
 {
     if (m_busy) {
-        const QString text = QStringLiteral("statement still reading rows: ") + QString::fromUtf8(m_sql);
+        const QString text = u"statement still reading rows: "_s + QString::fromUtf8(m_sql);
         m_connection.rememberError(SQLITE_MISUSE, text);
-        throw RuntimeError(SQLITE_MISUSE, text, QStringLiteral("SQLite"));
+        throw RuntimeError(SQLITE_MISUSE, text, u"SQLite"_s);
     }
     if (m_bound)
         return;
@@ -128,7 +130,7 @@ void cCommand::execute()
         const int code = sqlite3_extended_errcode(m_db);
         finishRun();
         m_connection.rememberError(code, text);
-        throw RuntimeError(code, text, QStringLiteral("SQLite"));
+        throw RuntimeError(code, text, u"SQLite"_s);
     }
     finishRun();
 }

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 UniqueFd openForReading(const QString &path, QString &why)
 {
@@ -112,7 +112,7 @@ qint32 NextCompareBlock(const CompareSettings &settings, qint32 block, qint64 do
 
 ByteComparer::ByteComparer(const CompareSettings &settings)
     : m_Settings(settings)
-    , m_ActionText(TL(5185, QStringLiteral("Vergleiche Dateiinhalt...")))
+    , m_ActionText(TL(5185, u"Vergleiche Dateiinhalt..."_s))
 { }
 
 bool ByteComparer::refreshDue() const
@@ -148,7 +148,7 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
     qint32 block = 0;
     qint32 result = BytesEqual;
     bool panelFilled = false;
-    ErrorTrap trap(QStringLiteral("Search_CompareFileContent"), kModule,
+    ErrorTrap trap(u"Search_CompareFileContent"_s, kModule,
         { debugRef(path1), debugRef(path2), debugRef(size1), debugRef(size2), debugRef(length),
             debugRef(done), debugRef(block) });
     m_LastRefresh = std::chrono::steady_clock::now();
@@ -323,8 +323,8 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
             *percent = differing == 0 ? 100 : quint8(100 - (100 * differing + length - 1) / length);
     });
     if (!ran) {
-        errorText = TL(3761, QStringLiteral("'%4' Zeile %1, Fehler %2 - %3"), trap.line(), 0,
-            QStringLiteral("unexpected error"), QStringLiteral("Search_CompareFileContent"));
+        errorText = TL(3761, u"'%4' Zeile %1, Fehler %2 - %3"_s, trap.line(), 0, u"unexpected error"_s,
+            u"Search_CompareFileContent"_s);
         result = BytesUnexpectedError;
         if (m_Progress)
             m_Progress->setLabel(ProgressPanel::lblAktionProgress, u"-"_s);
@@ -346,7 +346,7 @@ qint32 ByteComparer::CompareFileAtEnd(
 {
     const qint32 n = m_Settings.CompareFileEndBlock;
     qint32 result = BytesEqual;
-    ErrorTrap trap(QStringLiteral("CompareFileAtEnd"), kModule,
+    ErrorTrap trap(u"CompareFileAtEnd"_s, kModule,
         { debugRef(fd1), debugRef(fd2), debugRef(last1), debugRef(last2), debugRef(path1), debugRef(path2),
             debugRef(n), debugRef(result) });
     trap.run([&] {
@@ -355,16 +355,14 @@ qint32 ByteComparer::CompareFileAtEnd(
         if (!BlockReader::readFully(fd1, block1.data(), n, last1 - n + 1, why)) {
             if (m_Log)
                 m_Log->LogProtokoll(
-                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path1, why), true, true,
-                    true);
+                    TL(3757, u"Fehler beim Lesen der Datei '%1': %2"_s, path1, why), true, true, true);
             result = BytesEndReadFirstFailed;
             return;
         }
         if (!BlockReader::readFully(fd2, block2.data(), n, last2 - n + 1, why)) {
             if (m_Log)
                 m_Log->LogProtokoll(
-                    TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"), path2, why), true, true,
-                    true);
+                    TL(3757, u"Fehler beim Lesen der Datei '%1': %2"_s, path2, why), true, true, true);
             result = BytesEndReadSecondFailed;
             return;
         }

@@ -527,8 +527,7 @@ TEST_F(KeptValueTest, ValuesOfAnOlderDatabaseAreMadeAgainOnce)
 
     // The rows as a program without identities left them.
     for (const char *table : { "hashc", "hashp", "hasha" }) {
-        ASSERT_TRUE(DBChecksum()->execute(
-            QStringLiteral("ALTER TABLE %1 DROP COLUMN fid;").arg(QLatin1String(table))));
+        ASSERT_TRUE(DBChecksum()->execute(u"ALTER TABLE %1 DROP COLUMN fid;"_s.arg(QLatin1String(table))));
     }
     ReleaseDBChecksum();
     QString error;

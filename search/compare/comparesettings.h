@@ -8,6 +8,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // What the search run hands the comparison: every option the per-file check,
 // the comparers and the result rows read, fixed for one search. Names are the
 // keys of the settings file or the result window's member names. Flags are
@@ -74,7 +76,7 @@ struct CompareSettings
     bool ShowHardlinks = false;
     bool QuellSerialsAllSame = false;
     bool m_bUnicodeSupport = false;
-    QString m_DateFormat = QStringLiteral("dd.mm.yyyy hh:nn:ss");
+    QString m_DateFormat = u"dd.mm.yyyy hh:nn:ss"_s;
     bool m_bShowFileSize = true;
     bool m_bShowFileDateModified = true;
     bool m_bShowFileDateCreated = false;
@@ -151,7 +153,7 @@ struct CompareSettings
     QString sValidGDIpicExt;
     QString sValidFreeImagePicExt;
     qint32 m_FormatSizeType = 0;
-    QString m_sFormatSize = QStringLiteral("###,##0.00");
+    QString m_sFormatSize = u"###,##0.00"_s;
 
     // sources and walk
     bool m_IgnoreEmptyFiles = false;

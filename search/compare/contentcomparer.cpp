@@ -26,7 +26,7 @@ namespace velmor {
 using namespace Qt::StringLiterals;
 
 namespace {
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 }
 
 ContentComparer::ContentComparer(
@@ -188,8 +188,8 @@ void ContentComparer::checksumMade(FileInfoRecord &record, const QString &diskPa
 void ContentComparer::checksumFailed(
     FileInfoRecord &record, const QString &diskPath, const QString &errorText)
 {
-    log(TL(5029, QStringLiteral("Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"),
-            errorText, messageName(record, diskPath)),
+    log(TL(5029, u"Beim Erstellen der Prüfsumme von Datei '%2' ist ein Fehler aufgetreten: %1"_s, errorText,
+            messageName(record, diskPath)),
         true);
     record.HaveErrorMessage = true;
 }
@@ -241,10 +241,10 @@ bool ContentComparer::ensureChecksum(
                 shown = true;
                 m_Progress->setLabel(ProgressPanel::lblAktion, CurrentHashingState().ChecksumActionText);
                 m_Progress->setLabel(ProgressPanel::lblAktionDatei, diskPath);
-                m_Progress->setLabel(ProgressPanel::lblAktionDatei2, QStringLiteral("-"));
-                m_Progress->setLabel(ProgressPanel::lblAktionFilesize,
-                    VbFormatNumber(double(record.SIZE), QStringLiteral("###,###,##0")));
-                m_Progress->setLabel(ProgressPanel::lblAktionArchivFile, QStringLiteral("-"));
+                m_Progress->setLabel(ProgressPanel::lblAktionDatei2, u"-"_s);
+                m_Progress->setLabel(
+                    ProgressPanel::lblAktionFilesize, VbFormatNumber(double(record.SIZE), u"###,###,##0"_s));
+                m_Progress->setLabel(ProgressPanel::lblAktionArchivFile, u"-"_s);
             }
             return pollWhileWaiting();
         });
@@ -415,7 +415,7 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
     QString partnerPath = diskPathOf(partner);
     qint32 byteResult = -1;
     QString errorText;
-    ErrorTrap trap(QStringLiteral("Search_CompareContent"), kModule,
+    ErrorTrap trap(u"Search_CompareContent"_s, kModule,
         { debugRef(errorText), debugRef(partnerPath), debugRef(byteResult), debugRef(newPath) });
     return trap.run(
         [&] {
@@ -474,12 +474,12 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                 }
                 if (byteResult == BytesOpenFirstFailed) {
                     partner.HaveErrorMessage = true;
-                    log(TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
+                    log(TL(3753, u"Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"_s,
                             messageName(partner, partnerPath), errorText),
                         true);
                 } else if (byteResult == BytesOpenSecondFailed) {
                     rec.HaveErrorMessage = true;
-                    log(TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
+                    log(TL(3753, u"Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"_s,
                             messageName(rec, newPath), errorText),
                         true);
                 } else {
@@ -490,8 +490,7 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                     else if (m_Bytes.changedFile() == 2)
                         rec.HaveErrorMessage = true;
                     log(TL(5136,
-                            QStringLiteral(
-                                "Beim Vergleichen der Dateien '%1' und '%2' ist ein Fehler aufgetreten: %3"),
+                            u"Beim Vergleichen der Dateien '%1' und '%2' ist ein Fehler aufgetreten: %3"_s,
                             messageName(partner, partnerPath), messageName(rec, newPath), errorText),
                         true);
                 }

@@ -286,7 +286,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
     // made on another thread, and a copy touches their counts there.
     if (walk)
         c.announcedKey = std::move(walk->key);
-    ErrorTrap trap(QStringLiteral("Search_CheckFile"), kModule,
+    ErrorTrap trap(u"Search_CheckFile"_s, kModule,
         { debugRef(c.folder), debugRef(c.fileName), debugRef(c.fullPath), debugRef(c.size),
             debugRef(c.extension), debugRef(c.diskPath), debugRef(c.sizeKey), debugRef(c.key),
             debugRef(c.runningNr), debugRef(m_Counters.DupCount), debugRef(m_Counters.FilesizeAll) });

@@ -12,6 +12,8 @@
 #include "search/compare/contentreader.h"
 #include "search/compare/duplicatesearch_shared.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace duplicatesearch_detail;
@@ -81,7 +83,7 @@ void DuplicateSearch::enableChecksumPrefetch(int threads)
     // A network share, a removable or an optical drive is read by one
     // thread at a time: parallel reads only make its head seek.
     for (const QString &folder : m_Settings.SourceFolders) {
-        const qint32 type = GetDriveTypeOfPath(folder.isEmpty() ? QStringLiteral("/") : folder);
+        const qint32 type = GetDriveTypeOfPath(folder.isEmpty() ? u"/"_s : folder);
         if (type == DRIVE_REMOTE || type == DRIVE_REMOVABLE || type == DRIVE_CDROM)
             threads = 1;
     }

@@ -11,7 +11,7 @@ namespace velmor::duplicatesearch_detail {
 
 using namespace Qt::StringLiterals;
 
-inline const QString kModule = QStringLiteral("frmDupSearch");
+inline const QString kModule = u"frmDupSearch"_s;
 
 inline bool intervalPassed(std::chrono::steady_clock::time_point last, double days, double fallbackDays)
 {

@@ -14,6 +14,8 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using namespace duplicatesearch_detail;
@@ -53,7 +55,7 @@ qint32 DuplicateSearch::Search_ComparePartialName(
 {
     const qint32 last = m_Collection.Count();
     qint32 pos = start;
-    ErrorTrap trap(QStringLiteral("Search_ComparePartialName"), kModule,
+    ErrorTrap trap(u"Search_ComparePartialName"_s, kModule,
         { debugRef(pos), debugRef(last), debugRef(start), debugRef(nameKey) });
     qint32 found = -1;
     trap.run([&] {
@@ -93,8 +95,8 @@ qint32 DuplicateSearch::Search_CompareAudioSeconds(
     const qint32 last = m_Collection.Count();
     qint32 pos = start;
     qint32 found = -1;
-    ErrorTrap trap(QStringLiteral("Search_CompareAudioSeconds"), kModule,
-        { debugRef(pos), debugRef(last), debugRef(start) });
+    ErrorTrap trap(
+        u"Search_CompareAudioSeconds"_s, kModule, { debugRef(pos), debugRef(last), debugRef(start) });
     trap.run([&] {
         if (r.GroupID != -1 && !r.IsReferenceFile)
             return;

@@ -3,6 +3,8 @@
 #include "media/mediainfo.h"
 #include "media/picturedimensions.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 void MediaFactsImpl::GetMP3MediaInfo(
@@ -19,7 +21,7 @@ QString MediaFactsImpl::GetPictureDimensionAll(
     // A reader that gives no height has not read the picture: the ratio
     // would divide by zero.
     if (error.isEmpty() && (w <= 0 || h <= 0))
-        error = QStringLiteral("No valid picture");
+        error = u"No valid picture"_s;
     if (error.isEmpty()) {
         width = w;
         height = h;

@@ -24,7 +24,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 constexpr qint64 kJpegTailWindow = 300000;
 
 // One file read by position. A position before the start fails as a seek
@@ -85,9 +85,8 @@ public:
     {
         if (m_Log)
             m_Log->LogProtokoll(
-                TL(3748,
-                    QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                    m_Path, why, tag),
+                TL(3748, u"Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"_s, m_Path,
+                    why, tag),
                 true, true, true);
         return false;
     }
@@ -148,7 +147,7 @@ qint64 id3v2Size(const QByteArray &h)
 bool Search_GetExifDatablockSize(const QString &path, qint32 &cutStart, qint32 &cutEnd, SearchLog *log)
 {
     qint64 pos = 0, length = 0, window = 0;
-    ErrorTrap trap(QStringLiteral("Search_GetExifDatablockSize"), kModule,
+    ErrorTrap trap(u"Search_GetExifDatablockSize"_s, kModule,
         { debugRef(path), debugRef(pos), debugRef(length), debugRef(window) });
     return trap.run(
         [&] {
@@ -180,9 +179,7 @@ bool Search_GetExifDatablockSize(const QString &path, qint32 &cutStart, qint32 &
                 if (pos > length) {
                     if (log)
                         log->LogProtokoll(
-                            TL(0,
-                                QStringLiteral(
-                                    "Marker %1-%2 Value-Error: %3/%4 FileLen: %5 FilePos: %6 (%7)"),
+                            TL(0, u"Marker %1-%2 Value-Error: %3/%4 FileLen: %5 FilePos: %6 (%7)"_s,
                                 byteAt(m, 0), byteAt(m, 1), byteAt(m, 2), byteAt(m, 3), length, pos, path),
                             true, true, true);
                     return false;
@@ -205,8 +202,8 @@ bool Search_GetExifDatablockSize(const QString &path, qint32 &cutStart, qint32 &
             }
             if (log)
                 log->LogProtokoll(TL(5483,
-                                      QStringLiteral("Das Ende der Bilddaten (EOI) konnte nicht in den "
-                                                     "letzten %1 Bytes der Datei '%2' gefunden werden!"),
+                                      u"Das Ende der Bilddaten (EOI) konnte nicht in den "
+                                      "letzten %1 Bytes der Datei '%2' gefunden werden!"_s,
                                       window, path),
                     true, true, true);
             return false;
@@ -217,7 +214,7 @@ bool Search_GetExifDatablockSize(const QString &path, qint32 &cutStart, qint32 &
 bool Search_GetExifDatablockSize_CR2(const QString &path, qint32 &cutStart, qint32 &cutEnd, SearchLog *log)
 {
     qint64 directory = 0, offset = 0, count = 0;
-    ErrorTrap trap(QStringLiteral("Search_GetExifDatablockSize_CR2"), kModule,
+    ErrorTrap trap(u"Search_GetExifDatablockSize_CR2"_s, kModule,
         { debugRef(path), debugRef(directory), debugRef(offset), debugRef(count) });
     return trap.run(
         [&] {
@@ -264,7 +261,7 @@ bool Search_CheckForMP3IDTag(
 {
     qint64 start = 0, end = cutEnd, apeTotal = 0, lyricsTotal = 0;
     bool id3v1 = false;
-    ErrorTrap trap(QStringLiteral("Search_CheckForMP3IDTag"), kModule,
+    ErrorTrap trap(u"Search_CheckForMP3IDTag"_s, kModule,
         { debugRef(path), debugRef(fileSize), debugRef(id3v1), debugRef(apeTotal), debugRef(lyricsTotal),
             debugRef(start), debugRef(end) });
     return trap.run(
@@ -306,9 +303,8 @@ bool Search_CheckForMP3IDTag(
                         if (size > std::numeric_limits<qint32>::max() - 32) {
                             if (log)
                                 log->LogProtokoll(
-                                    TL(5482, QStringLiteral("Die Datei '%1' besitzt ein korruptes APE-Tag!"),
-                                        path),
-                                    true, true, true);
+                                    TL(5482, u"Die Datei '%1' besitzt ein korruptes APE-Tag!"_s, path), true,
+                                    true, true);
                             return false;
                         }
                         apeTotal = size + 32;
@@ -350,7 +346,7 @@ bool Search_CheckForFlacTag(qint32 &cutStart, qint64 fileSize, const QString &pa
     if (fileSize < 8)
         return false;
     qint64 header = 4, next = 0;
-    ErrorTrap trap(QStringLiteral("Search_CheckForFlacTag"), kModule,
+    ErrorTrap trap(u"Search_CheckForFlacTag"_s, kModule,
         { debugRef(path), debugRef(fileSize), debugRef(header), debugRef(next) });
     cutStart = 0;
     return trap.run(
@@ -371,9 +367,7 @@ bool Search_CheckForFlacTag(qint32 &cutStart, qint64 fileSize, const QString &pa
             if ((byteAt(h, 0) & 0x7F) != 0) {
                 if (log)
                     log->LogProtokoll(
-                        TL(5083,
-                            QStringLiteral(
-                                "Der Streaminfo-Block konnte nicht in der Datei '%1' gefunden werden!"),
+                        TL(5083, u"Der Streaminfo-Block konnte nicht in der Datei '%1' gefunden werden!"_s,
                             path),
                         true, true, true);
                 return false;

@@ -3,15 +3,17 @@
 #include "platform/compat/errortrap.h"
 #include "search/compare/comparesettings.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 }
 
 QString Search_ReplaceFileNameChars(const QString &name, const CompareSettings &settings)
 {
-    ErrorTrap trap(QStringLiteral("Search_ReplaceFileNameChars"), kModule, { debugRef(name) });
+    ErrorTrap trap(u"Search_ReplaceFileNameChars"_s, kModule, { debugRef(name) });
     return trap.run(
         [&] {
             QString out = name;
@@ -24,7 +26,7 @@ QString Search_ReplaceFileNameChars(const QString &name, const CompareSettings &
 
 QString Search_ReplaceFileNameText(const QString &name, const CompareSettings &settings)
 {
-    ErrorTrap trap(QStringLiteral("Search_ReplaceFileNameText"), kModule, { debugRef(name) });
+    ErrorTrap trap(u"Search_ReplaceFileNameText"_s, kModule, { debugRef(name) });
     return trap.run(
         [&] {
             QString out = name;

@@ -32,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 QString extensionList(const QString &extension)
 {
@@ -86,7 +86,7 @@ constexpr size_t kWakeAt = 256;
 QString folderOf(const CompareSettings &settings, const FileInfoRecord &record)
 {
     const QString folder = settings.SourceFolders.value(record.SourceNr) + record.Path;
-    return folder.isEmpty() ? QStringLiteral("/") : folder;
+    return folder.isEmpty() ? u"/"_s : folder;
 }
 
 } // namespace
@@ -256,8 +256,8 @@ void ResultRows::applyQueued(QueuedRow &row)
 {
     if (row.opensGroup) {
         const FileInfoRecord &p = row.record;
-        ErrorTrap trap(QStringLiteral("Search_AddNewGroup"), kModule,
-            { debugRef(p.Name), debugRef(p.Path), debugRef(p.SIZE) });
+        ErrorTrap trap(
+            u"Search_AddNewGroup"_s, kModule, { debugRef(p.Name), debugRef(p.Path), debugRef(p.SIZE) });
         trap.run([&] {
             trap.at(10);
             const TreeListRowId added = m_Grid.addChild(m_Root);
@@ -268,7 +268,7 @@ void ResultRows::applyQueued(QueuedRow &row)
         return;
     }
     FileInfoRecord &r = row.record;
-    ErrorTrap trap(QStringLiteral("Search_AddNodeFromCollection"), kModule,
+    ErrorTrap trap(u"Search_AddNodeFromCollection"_s, kModule,
         { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
     trap.run([&] {
         trap.at(10);
@@ -386,7 +386,7 @@ QString ResultRows::fileDateTextOf(double date)
 TreeListRowId ResultRows::Report_Create_Root_Node()
 {
     m_Root = m_Grid.addRow(QVariant(), -1, TreeListModel::Last);
-    m_Grid.setCaption(m_Root, escaped(TL(3965, QStringLiteral("Suchergebnis"))));
+    m_Grid.setCaption(m_Root, escaped(TL(3965, u"Suchergebnis"_s)));
     m_Grid.setCell(m_Root, key(Cell_anz), 0);
     m_Grid.setCell(m_Root, key(Cell_size), 0);
     m_ArchiveIds.clear();
@@ -433,7 +433,7 @@ qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRec
 {
     qint32 number = 0;
     bool numberRead = false;
-    ErrorTrap trap(QStringLiteral("Search_AddNewGroup"), kModule,
+    ErrorTrap trap(u"Search_AddNewGroup"_s, kModule,
         { debugRef(p.Name), debugRef(p.Path), debugRef(p.SIZE), debugRef(number) });
     const bool ok = trap.run([&] {
         trap.at(10);
@@ -489,8 +489,8 @@ void ResultRows::writeGroupRow(ErrorTrap &trap, TreeListRowId row, const FileInf
             break;
         }
         case 2: {
-            const QString text = p.Extension.isEmpty() ? TL(3695, QStringLiteral("[Ohne Dateiendung]"))
-                                                       : NameToUpper(p.Extension);
+            const QString text
+                = p.Extension.isEmpty() ? TL(3695, u"[Ohne Dateiendung]"_s) : NameToUpper(p.Extension);
             caption = escaped(text);
             dupname = text;
             break;
@@ -513,7 +513,7 @@ void ResultRows::writeGroupRow(ErrorTrap &trap, TreeListRowId row, const FileInf
         case 6: {
             QString text = xFormatFileAttribute(p.Attributes);
             if (text.isEmpty())
-                text = TL(3696, QStringLiteral("[Keine Attribute]"));
+                text = TL(3696, u"[Keine Attribute]"_s);
             caption = text;
             dupname = text;
             break;
@@ -568,7 +568,7 @@ void ResultRows::writeGroupRow(ErrorTrap &trap, TreeListRowId row, const FileInf
 
 void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId group)
 {
-    ErrorTrap trap(QStringLiteral("Search_AddNodeFromCollection"), kModule,
+    ErrorTrap trap(u"Search_AddNodeFromCollection"_s, kModule,
         { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
     trap.run([&] {
         trap.at(10);

@@ -6,11 +6,13 @@
 #include <chrono>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 void SearchProgress::setCount(Counter counter, qint64 value)
 {
-    setCounter(counter, VbFormatNumber(double(value), QStringLiteral("###,###,##0")));
+    setCounter(counter, VbFormatNumber(double(value), u"###,###,##0"_s));
 }
 
 void SearchProgress::pause()

@@ -968,10 +968,9 @@ TEST(FolderReadAhead, SeveralListersKeepEveryFolderItsOwnListing)
     constexpr int kLargeExtra = 5000;
     for (int a = 0; a < 12; ++a) {
         for (int b = 0; b < 12; ++b) {
-            tree.createFile(
-                QStringLiteral("d%1/e%2/f%3").arg(a).arg(b).arg(a * 100 + b).toUtf8().constData(), "x");
+            tree.createFile(u"d%1/e%2/f%3"_s.arg(a).arg(b).arg(a * 100 + b).toUtf8().constData(), "x");
             for (int g = 0; large(a, b) && g < kLargeExtra; ++g)
-                tree.createFile(QStringLiteral("d%1/e%2/g%3").arg(a).arg(b).arg(g).toUtf8().constData());
+                tree.createFile(u"d%1/e%2/g%3"_s.arg(a).arg(b).arg(g).toUtf8().constData());
         }
     }
     struct stat st = {};

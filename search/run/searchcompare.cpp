@@ -21,6 +21,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -193,8 +195,8 @@ void CompareStage::endDatabase()
     if (cConnection *db = DBChecksum()) {
         if (db->inTransaction())
             db->commitTransaction();
-        if (!db->execute(QStringLiteral("PRAGMA optimize;")))
-            LogProtokoll(QStringLiteral("DB execute2: ") + db->lastErrorText(), false, false, true);
+        if (!db->execute(u"PRAGMA optimize;"_s))
+            LogProtokoll(u"DB execute2: "_s + db->lastErrorText(), false, false, true);
     }
     if (m_Cache) {
         m_Counters.DbChecksumsSaved = m_Cache->counters().Saved;

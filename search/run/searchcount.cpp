@@ -19,11 +19,13 @@
 #include <cerrno>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 // What the count read of one folder found: its names for the walk, its files
 // and archives (the subfolders to count travel in the listing).
@@ -124,11 +126,11 @@ FolderListing CountFolder(const QString &listed, const CountRules &rules)
 
 void CountStage::Search_GetSourceFolderFileCount(const QString &folder)
 {
-    ErrorTrap trap(QStringLiteral("Search_GetSourceFolderFileCount"), kModule,
+    ErrorTrap trap(u"Search_GetSourceFolderFileCount"_s, kModule,
         { debugRef(folder), debugRef(m_State.CurrentIncludeSubfolders), debugRef(m_Counters.FilesTotal) });
     trap.run([&] {
         trap.at(10);
-        const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
+        const QString listed = folder.isEmpty() ? u"/"_s : folder;
         // Read ahead on the count's listers, or here.
         const FolderListing listing = m_Lister
             ? m_Lister->take(listed)
@@ -158,7 +160,7 @@ void CountStage::Search_GetSourceFolderFileCount(const QString &folder)
             setLabel(RunLabel::lblDauer, m_Host.elapsedText());
             setLabel(RunLabel::lblGesamt, GroupedNumber(m_Counters.FilesTotal));
             setLabel(RunLabel::lblGesamtArchive, GroupedNumber(m_Counters.ArchivesTotal));
-            setLabel(RunLabel::lblAktuellerOrdner, folder + QStringLiteral("/..."));
+            setLabel(RunLabel::lblAktuellerOrdner, folder + u"/..."_s);
             doEvents();
             m_LastRefresh = Clock::now();
         } else {
@@ -214,7 +216,7 @@ void CountStage::run(KeptNames *kept)
 {
     m_Kept = kept;
     m_CountedFolders.clear();
-    LogProtokoll(TL(3683, QStringLiteral("Die Anzahl der Dateien wird ermittelt...")), false, false, true);
+    LogProtokoll(TL(3683, u"Die Anzahl der Dateien wird ermittelt..."_s), false, false, true);
     m_State.QuellSerialsAllSame = true;
     m_Settings.QuellSerialsAllSame = true;
     const Clock::time_point countStart = Clock::now();
@@ -227,8 +229,7 @@ void CountStage::run(KeptNames *kept)
         m_State.CurrentIncludeSubfolders = sources[i].IncludeSubfolders;
         m_State.CurrentSourceNr = i + 1;
         setLabel(RunLabel::lblSourceNr,
-            TL(5177, QStringLiteral("%1 von %2"), i + 1, m_State.SourceCount) + QStringLiteral(" - ")
-                + sources[i].SourcePath);
+            TL(5177, u"%1 von %2"_s, i + 1, m_State.SourceCount) + u" - "_s + sources[i].SourcePath);
         startLister(i);
         Search_GetSourceFolderFileCount(sources[i].SourcePath == u"/" ? QString() : sources[i].SourcePath);
         m_Lister.reset();

@@ -19,11 +19,13 @@
 
 #include <QScopeGuard>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 } // namespace
 
@@ -42,7 +44,7 @@ bool SearchRun::Search_Start()
     bool result = false;
     bool busy = false;
     bool closed = false;
-    ErrorTrap trap(QStringLiteral("Search_Start"), kModule,
+    ErrorTrap trap(u"Search_Start"_s, kModule,
         { debugRef(m_StartTime), [this] { return QVariant(m_Count.sourceIndex()); },
             [this] { return QVariant(compareCounters().DupCount); },
             [this] { return QVariant(compareCounters().FilesFound); }, debugRef(m_Counters.FoldersSearched),
@@ -117,9 +119,9 @@ bool SearchRun::Search_Start()
         m_Plan.showStep();
         for (RunLabel l : { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr,
                  RunLabel::lblAktuellerOrdner })
-            setLabel(l, QStringLiteral("-"));
-        LogProtokoll(TL(3684, QStringLiteral("Dateianzahl: %1"), GroupedNumber(m_Counters.FilesTotal)), false,
-            false, true);
+            setLabel(l, u"-"_s);
+        LogProtokoll(
+            TL(3684, u"Dateianzahl: %1"_s, GroupedNumber(m_Counters.FilesTotal)), false, false, true);
         m_Window.setStatusPane(1, QString());
         m_LastProgressRefresh = Clock::now();
         m_LastStatisticsLog = Clock::now();
@@ -143,11 +145,11 @@ bool SearchRun::Search_Start()
 // The panel as a search starts.
 void SearchRun::showStart(const QString &description)
 {
-    setLabel(RunLabel::lblDauer, QStringLiteral("0:00:00"));
+    setLabel(RunLabel::lblDauer, u"0:00:00"_s);
     resetProgressBar();
     for (RunLabel l :
         { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblDups, RunLabel::lblGruppen })
-        setLabel(l, QStringLiteral("0"));
+        setLabel(l, u"0"_s);
     setLabel(RunLabel::lblSuchmethode, description);
     if (m_Settings.m_TaskbarProgress)
         TaskbarProgress::SetProgressTaskbar(m_Window.windowId(), 0, 0, TaskbarProgress::Indeterminate);

@@ -10,11 +10,13 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 qint32 numberOf(const QString &text)
 {
@@ -81,7 +83,7 @@ qint32 WholeDay(double oleDate)
 
 void Init_FilterOptionen(const SearchOptions &options)
 {
-    ErrorTrap trap(QStringLiteral("Init_FilterOptionen"), kModule);
+    ErrorTrap trap(u"Init_FilterOptionen"_s, kModule);
     trap.run([&] {
         DateSizeFilters &f = FilterSettings();
         FilterList &files = FileFilters();
@@ -128,9 +130,7 @@ void Init_FilterOptionen(const SearchOptions &options)
             && ((options.fileFilterOn && files.Collected > 0)
                 || (options.folderFilterOn && folders.Collected > 0) || f.SizeFilterOn == 1);
         if (ask
-            && MsgBoxW(
-                   TL(3679,
-                       QStringLiteral("Sollen die Datei- und Ordnerfilter bei der Suche verwendet werden?")),
+            && MsgBoxW(TL(3679, u"Sollen die Datei- und Ordnerfilter bei der Suche verwendet werden?"_s),
                    MB_YESNO | MB_ICONQUESTION)
                 == IDNO) {
             const quint8 fileFlags[3] = { files.WildcardsAsText, files.CaseSensitive, files.Inclusive };
@@ -154,7 +154,7 @@ bool CheckFileFilter(const DateSizeFilters &f, bool ignoreEmptyFiles, qint64 siz
     const QString &path, const FindData *fd, qint32 date1, qint32 date2, bool datesGiven, bool dosDateTime)
 {
     bool excluded = false;
-    ErrorTrap trap(QStringLiteral("Search_CheckFileFilter"), kModule,
+    ErrorTrap trap(u"Search_CheckFileFilter"_s, kModule,
         { debugRef(size), debugRef(f.SizeFilterValue), debugRef(f.SizeFilter2Value), debugRef(name),
             debugRef(path) });
     trap.run([&] {
@@ -211,7 +211,7 @@ ArchiveChoice ArchiveDispatch(
         if (!kinds[2])
             return choice;
         // Only the first volume of a set: a trailing ".partN.rar" with N = 1.
-        static const QString part = QStringLiteral(".part");
+        static const QString part = u".part"_s;
         const qsizetype pos = lower.lastIndexOf(part);
         if (pos >= 0 && lower.endsWith(u".rar")) {
             const QStringView digits = QStringView(lower).mid(pos + 5, lower.size() - pos - 9);
@@ -227,8 +227,7 @@ ArchiveChoice ArchiveDispatch(
     if (extension == u"001") {
         static const std::pair<const char *, int> inner[] = { { "7z", 3 }, { "zip", 1 }, { "tar", 6 } };
         for (const auto &[kind, option] : inner) {
-            if (lower.endsWith(u'.' + QLatin1String(kind) + QStringLiteral(".001"))
-                && kinds[size_t(option)]) {
+            if (lower.endsWith(u'.' + QLatin1String(kind) + u".001"_s) && kinds[size_t(option)]) {
                 choice.scanner = ArchiveChoice::SevenZip;
                 choice.innerKind = QLatin1String(kind);
                 return choice;

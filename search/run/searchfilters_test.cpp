@@ -13,6 +13,8 @@
 #include <ctime>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -55,14 +57,13 @@ TEST(SearchFilters, DateFilterTakesTheWholeDay)
         f.DateFilterType = c.type;
         const qint32 d = WholeDay(c.fileDate);
         // 7-Zip members hand whole days; modified in date1, created in date2.
-        EXPECT_EQ(
-            CheckFileFilter(f, false, 5, QStringLiteral("a"), {}, nullptr, d, d, true, false), c.excluded)
+        EXPECT_EQ(CheckFileFilter(f, false, 5, u"a"_s, {}, nullptr, d, d, true, false), c.excluded)
             << c.type << " " << c.fileDate;
     }
     // A RAR member's DOS date-time of the 9th at 14:00, filter "before the 10th".
     f.DateFilterType = 0;
     const quint32 dos = (quint32((2024 - 1980) << 9 | 3 << 5 | 9) << 16) | (14 << 11);
-    EXPECT_TRUE(CheckFileFilter(f, false, 5, QStringLiteral("a"), {}, nullptr, qint32(dos), 0, false, true));
+    EXPECT_TRUE(CheckFileFilter(f, false, 5, u"a"_s, {}, nullptr, qint32(dos), 0, false, true));
 }
 
 // The day a file's moment falls on where the program runs: in Berlin the
@@ -102,7 +103,7 @@ TEST(SearchFilters, DateFilterDaysAreTheLocalDaysOfTheFilesMoments)
                 (type < 2 ? fd.lastWriteTime : fd.creationTime) = FileTime { c.at, 0 };
                 (type < 2 ? fd.creationTime : fd.lastWriteTime) = FileTime { midnightUtc, 0 };
                 const bool before = type == 0 || type == 2;
-                EXPECT_EQ(CheckFileFilter(f, false, 5, QStringLiteral("a"), {}, &fd, 0, 0, false, false),
+                EXPECT_EQ(CheckFileFilter(f, false, 5, u"a"_s, {}, &fd, 0, 0, false, false),
                     before ? day < 29 : day > 29);
             }
         }
@@ -140,13 +141,12 @@ TEST(SearchFilters, SizeBoundsAndEmptyFiles)
         f.SizeFilter2Compare = 1;
         f.SizeFilter2Value = 100;
         f.SizeFilter2Unit = 2;
-        EXPECT_EQ(CheckFileFilter(f, false, c.size, QStringLiteral("a"), {}, nullptr, 0, 0, true, false),
-            c.excluded)
+        EXPECT_EQ(CheckFileFilter(f, false, c.size, u"a"_s, {}, nullptr, 0, 0, true, false), c.excluded)
             << c.size;
     }
     DateSizeFilters none;
-    EXPECT_TRUE(CheckFileFilter(none, true, 0, QStringLiteral("a"), {}, nullptr, 0, 0, true, false));
-    EXPECT_FALSE(CheckFileFilter(none, false, 0, QStringLiteral("a"), {}, nullptr, 0, 0, true, false));
+    EXPECT_TRUE(CheckFileFilter(none, true, 0, u"a"_s, {}, nullptr, 0, 0, true, false));
+    EXPECT_FALSE(CheckFileFilter(none, false, 0, u"a"_s, {}, nullptr, 0, 0, true, false));
 }
 
 TEST(SearchFilters, ArchiveDispatchTable)
@@ -196,10 +196,9 @@ TEST(SearchFilters, FilterSetUpSplitsPatternsAndAsks)
     FilterReset reset;
     SearchOptions setup;
     setup.fileFilterOn = true;
-    setup.fileFilters = { { true, QStringLiteral("*.tmp|*.bak|") }, { true, QStringLiteral("  |  ") },
-        { false, QStringLiteral("*.x") } };
+    setup.fileFilters = { { true, u"*.tmp|*.bak|"_s }, { true, u"  |  "_s }, { false, u"*.x"_s } };
     setup.folderFilterOn = true;
-    setup.folderFilters = { { true, QStringLiteral("cache") } };
+    setup.folderFilters = { { true, u"cache"_s } };
     setup.sizeFilterOn = true;
     setup.sizeFilters[0].amount.clear();
     setup.dateFilterOn = true;
@@ -213,10 +212,9 @@ TEST(SearchFilters, FilterSetUpSplitsPatternsAndAsks)
         EXPECT_EQ(box.requests()[0].Style, MB_YESNO | MB_ICONQUESTION);
     }
     EXPECT_EQ(FileFilters().Collected, 2);
-    EXPECT_EQ(
-        FileFilters().Patterns.mid(0, 2), (QStringList { QStringLiteral("*.tmp"), QStringLiteral("*.bak") }));
+    EXPECT_EQ(FileFilters().Patterns.mid(0, 2), (QStringList { u"*.tmp"_s, u"*.bak"_s }));
     EXPECT_EQ(FolderFilters().Collected, 1);
-    EXPECT_EQ(SizeFilterAmount(setup, 0), QStringLiteral("0"));
+    EXPECT_EQ(SizeFilterAmount(setup, 0), u"0"_s);
     EXPECT_EQ(FilterSettings().SizeFilterOn, 1);
     EXPECT_EQ(FilterSettings().DateFilterDay, qint32(OleDateFromParts(2024, 1, 2)));
 
@@ -231,7 +229,7 @@ TEST(SearchFilters, FilterSetUpSplitsPatternsAndAsks)
     EXPECT_EQ(FilterSettings().DateFilterOn, 1);
 
     // Nothing to confirm: a file frame without ticked rows asks nothing.
-    setup.fileFilters = { { false, QStringLiteral("*.tmp") } };
+    setup.fileFilters = { { false, u"*.tmp"_s } };
     setup.folderFilterOn = false;
     setup.sizeFilterOn = false;
     ScriptedMsgBox box;

@@ -43,11 +43,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 } // namespace
 
@@ -63,7 +65,7 @@ bool FinishStage::collectionLoopStep(qint32 position, qint32 count)
     if (m_Host.progressRefreshDueAt(Clock::now(), true)) {
         setLabel(RunLabel::lblDauer, m_Host.elapsedText());
         m_Host.DrawProgressBar(qint32(100.0 / count * position));
-        setLabel(RunLabel::lblGesamt, GroupedNumber(position) + QStringLiteral(" / ") + GroupedNumber(count));
+        setLabel(RunLabel::lblGesamt, GroupedNumber(position) + u" / "_s + GroupedNumber(count));
         doEvents();
         m_Host.markProgressRefreshed();
     } else {
@@ -74,7 +76,7 @@ bool FinishStage::collectionLoopStep(qint32 position, qint32 count)
 
 void FinishStage::Search_ShowOnlyFilesWithoutDups()
 {
-    ErrorTrap trap(QStringLiteral("Search_ShowOnlyFilesWithoutDups"), kModule);
+    ErrorTrap trap(u"Search_ShowOnlyFilesWithoutDups"_s, kModule);
     trap.run([&] {
         TreeListModel &grid = m_Host.window().tvwPL();
         CompareCounters &cc = m_Compare.search()->counters();
@@ -87,7 +89,7 @@ void FinishStage::Search_ShowOnlyFilesWithoutDups()
         cc.DupCount = 0;
         cc.FilesizeAll = 0;
         const TreeListRowId root = m_Compare.search()->rows().Report_Create_Root_Node();
-        const QString caption = TL(3156, QStringLiteral("Dateien ohne Duplikate"));
+        const QString caption = TL(3156, u"Dateien ohne Duplikate"_s);
         const TreeListRowId group = grid.addChild(
             root, m_Settings.m_bUnicodeSupport ? GetRtfUnicodeEscapedString2(caption, true) : caption);
         grid.setCell(group, u"dupname", caption);
@@ -116,7 +118,7 @@ void FinishStage::Search_LogFilesWithoutDups(QString &ErrorText)
     bool headerWritten = false;
     qint32 position = 0;
     int fd = -1;
-    ErrorTrap trap(QStringLiteral("Search_LogFilesWithoutDups"), kModule,
+    ErrorTrap trap(u"Search_LogFilesWithoutDups"_s, kModule,
         { debugRef(ErrorText), debugRef(headerWritten), debugRef(position) });
     trap.run([&] {
         clearLabel(RunLabel::lblGesamt);
@@ -128,7 +130,7 @@ void FinishStage::Search_LogFilesWithoutDups(QString &ErrorText)
             FileNameToBytes(g_SearchLogFile).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             int error = errno;
-            ErrorText = QStringLiteral("CreateFileWide: ") + GetAPIErrorText(true, error);
+            ErrorText = u"CreateFileWide: "_s + GetAPIErrorText(true, error);
             return;
         }
         for (position = 1; position <= count; ++position) {
@@ -139,15 +141,15 @@ void FinishStage::Search_LogFilesWithoutDups(QString &ErrorText)
                 const QString name = files.GetFileNameWithExtension(position);
                 QString path;
                 if (r.ArchiveType != 0)
-                    path = source + r.Path + QStringLiteral(" --> ") + JoinPath(r.PathInsideZip, name);
+                    path = source + r.Path + u" --> "_s + JoinPath(r.PathInsideZip, name);
                 else
                     path = source + r.Path + u'/' + name;
                 QString writeError;
                 if (!headerWritten) {
-                    Write_To_Log(fd, TL(3147, QStringLiteral("Dateien ohne Duplikate:")), false, writeError);
+                    Write_To_Log(fd, TL(3147, u"Dateien ohne Duplikate:"_s), false, writeError);
                     if (!writeError.isEmpty()) {
                         int error = errno;
-                        ErrorText = QStringLiteral("WriteFile1: ") + GetAPIErrorText(true, error);
+                        ErrorText = u"WriteFile1: "_s + GetAPIErrorText(true, error);
                         break;
                     }
                     headerWritten = true;
@@ -155,7 +157,7 @@ void FinishStage::Search_LogFilesWithoutDups(QString &ErrorText)
                 Write_To_Log(fd, LogPathText(path), false, writeError);
                 if (!writeError.isEmpty()) {
                     int error = errno;
-                    ErrorText = QStringLiteral("WriteFile2: ") + GetAPIErrorText(true, error);
+                    ErrorText = u"WriteFile2: "_s + GetAPIErrorText(true, error);
                 }
             }
             if (collectionLoopStep(position, count))
@@ -169,7 +171,7 @@ void FinishStage::Search_LogFilesWithoutDups(QString &ErrorText)
 void FinishStage::Search_DeleteTempFiles()
 {
     qint32 position = 0;
-    ErrorTrap trap(QStringLiteral("Search_DeleteTempFiles"), kModule, { debugRef(position) });
+    ErrorTrap trap(u"Search_DeleteTempFiles"_s, kModule, { debugRef(position) });
     trap.run([&] {
         if (m_State.m_Scanner)
             m_State.m_Scanner->releaseArchives();
@@ -178,8 +180,7 @@ void FinishStage::Search_DeleteTempFiles()
         for (position = 1; position <= count; ++position) {
             if (Clock::now() - m_LastRefresh > m_Host.refreshIntervalLong()) {
                 m_Host.DrawProgressBar(qint32(100.0 / count * position));
-                setLabel(RunLabel::lblGesamt,
-                    QString::number(position) + QStringLiteral(" / ") + QString::number(count));
+                setLabel(RunLabel::lblGesamt, QString::number(position) + u" / "_s + QString::number(count));
                 doEvents();
                 m_LastRefresh = Clock::now();
             } else {
@@ -199,7 +200,7 @@ void FinishStage::Search_DeleteTempFiles()
 void FinishStage::Search_RecheckGroupedFiles()
 {
     qint32 position = 0;
-    ErrorTrap trap(QStringLiteral("Search_RecheckGroupedFiles"), kModule, { debugRef(position) });
+    ErrorTrap trap(u"Search_RecheckGroupedFiles"_s, kModule, { debugRef(position) });
     trap.run([&] {
         TreeListModel &grid = m_Host.window().tvwPL();
         if (grid.rowCount() < 2)
@@ -237,12 +238,12 @@ void FinishStage::Search_RecheckGroupedFiles()
                 lastGroup = c.group;
             }
             LogProtokoll(c.gone ? TL(9971,
-                             QStringLiteral("Die Datei '%1' ist nicht mehr vorhanden und wurde aus "
-                                            "ihrer Gruppe entfernt."),
+                             u"Die Datei '%1' ist nicht mehr vorhanden und wurde aus "
+                             "ihrer Gruppe entfernt."_s,
                              LogPathText(c.path))
                                 : TL(9972,
-                                    QStringLiteral("Die Datei '%1' wurde nach dem Lesen geändert und aus "
-                                                   "ihrer Gruppe entfernt."),
+                                    u"Die Datei '%1' wurde nach dem Lesen geändert und aus "
+                                    "ihrer Gruppe entfernt."_s,
                                     LogPathText(c.path)),
                 true, false, true);
             const qint64 size = uncount(c.row);
@@ -258,7 +259,7 @@ void FinishStage::Search_RecheckGroupedFiles()
 
 void FinishStage::Search_DeleteFileCollection()
 {
-    ErrorTrap trap(QStringLiteral("Search_DeleteFileCollection"), kModule);
+    ErrorTrap trap(u"Search_DeleteFileCollection"_s, kModule);
     trap.run([&] {
         if (m_Compare.search())
             m_Compare.search()->collection().Clear();
@@ -270,12 +271,11 @@ QString SearchDurationText(qint64 seconds)
     // GetDateFromDiff's span through the date format "hh:nn:ss": a time of day
     // gets its hours padded; a span with a day part is no time and stays as it is.
     const QString span = GetDateFromDiff(0, double(qMax<qint64>(seconds, 0)) / 86400.0);
-    static const QRegularExpression time(QStringLiteral("^(\\d+):(\\d\\d):(\\d\\d)$"));
+    static const QRegularExpression time(u"^(\\d+):(\\d\\d):(\\d\\d)$"_s);
     const QRegularExpressionMatch m = time.match(span);
     if (!m.hasMatch() || m.captured(1).toInt() > 23)
         return span;
-    return QStringLiteral("%1").arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0'))
-        + span.mid(m.capturedEnd(1));
+    return u"%1"_s.arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0')) + span.mid(m.capturedEnd(1));
 }
 
 void FinishStage::run(bool &result, Clock::time_point searchStart)
@@ -283,7 +283,7 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
     TreeListModel &grid = m_Host.window().tvwPL();
     endComparing();
     // Measured here, before the figures and the clearing up that follow.
-    const QString duration = TL(3686, QStringLiteral("Zeitaufwand: %1"),
+    const QString duration = TL(3686, u"Zeitaufwand: %1"_s,
         SearchDurationText(
             qint64(std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - searchStart).count())));
     logStopReason();
@@ -338,22 +338,19 @@ void FinishStage::logStopReason()
 {
     switch (m_State.stopReason().load()) {
     case StopReasonUser:
-        LogProtokoll(
-            TL(5073, QStringLiteral("Die Suche wurde von dem Anwender abgebrochen.")), false, false, true);
+        LogProtokoll(TL(5073, u"Die Suche wurde von dem Anwender abgebrochen."_s), false, false, true);
         break;
     case StopReasonMaxDuplicates:
-        LogProtokoll(
-            TL(5227,
-                QStringLiteral("Die Suche wurde abgebrochen, da die festgelegte Maximalanzahl von %1 "
-                               "Duplikaten gefunden wurde."),
-                m_Settings.m_MaxDuplicates),
+        LogProtokoll(TL(5227,
+                         u"Die Suche wurde abgebrochen, da die festgelegte Maximalanzahl von %1 "
+                         "Duplikaten gefunden wurde."_s,
+                         m_Settings.m_MaxDuplicates),
             false, false, true);
         break;
     case StopReasonMemory:
-        LogProtokoll(
-            TL(5411,
-                QStringLiteral("Die Suche wurde abgebrochen, da die maximale Speichernutzung für 32-bit "
-                               "Anwendungen erreicht wurde.")),
+        LogProtokoll(TL(5411,
+                         u"Die Suche wurde abgebrochen, da die maximale Speichernutzung für 32-bit "
+                         "Anwendungen erreicht wurde."_s),
             false, false, true);
         break;
     default:
@@ -370,20 +367,18 @@ void FinishStage::logResultBySource()
     if (m_Settings.ShowOnlyFilesWithoutDups) {
         showStep();
         Search_ShowOnlyFilesWithoutDups();
-        LogProtokoll(TL(3157, QStringLiteral("Es wurden %1 Dateien ohne Duplikate gefunden."), cc.DupCount),
-            false, false, true);
+        LogProtokoll(
+            TL(3157, u"Es wurden %1 Dateien ohne Duplikate gefunden."_s, cc.DupCount), false, false, true);
         if (const qint64 files = m_Compare.unreadableRecords() + m_Counters.FilesUnreadable; files > 0)
-            LogProtokoll(
-                TL(9758,
-                    QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
-                    GroupedNumber(files)),
+            LogProtokoll(TL(9758, u"Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."_s,
+                             GroupedNumber(files)),
                 true, false, true);
     } else if (grid.rowCount() >= 2) {
         for (qint32 n = 0; n < m_State.SourceCount && n < qint32(cc.SourceDupCount.size()); ++n) {
             if (cc.SourceDupCount[size_t(n)] <= 0)
                 continue;
             LogProtokoll(
-                TL(4100, QStringLiteral("%1 Duplikate mit insgesamt %3 in '%2' gefunden"),
+                TL(4100, u"%1 Duplikate mit insgesamt %3 in '%2' gefunden"_s,
                     GroupedNumber(cc.SourceDupCount[size_t(n)]), LogPathText(m_State.Sources[n].SourcePath),
                     FormatSizeAuto(cc.SourceDupBytes[size_t(n)], true)),
                 false, false, true);
@@ -404,9 +399,9 @@ void FinishStage::sortResult()
     showStep();
     clearLabel(RunLabel::lblGesamt);
     clearLabel(RunLabel::lblGesamtArchive);
-    const qint32 unit = ProfileGetItemWide(QStringLiteral("Optionen"), QStringLiteral("FormatSize"),
-        QString::number(m_Settings.m_FormatSizeType))
-                            .toInt();
+    const qint32 unit
+        = ProfileGetItemWide(u"Optionen"_s, u"FormatSize"_s, QString::number(m_Settings.m_FormatSizeType))
+              .toInt();
     m_Host.window().Report_ChangeFileSize(unit, false, false);
     showStep();
     for (RunLabel l : { RunLabel::lblGesamt, RunLabel::lblGesamtArchive, RunLabel::lblSourceNr,
@@ -430,44 +425,43 @@ void FinishStage::logStatistics(const QString &duration)
     // A file that could not be read was not checked.
     const qint64 unreadRecords = m_Compare.unreadableRecords();
     const qint64 checkedFiles = cc.FilesFound - unreadRecords;
-    QString checked = TL(4037, QStringLiteral("Überprüfte Dateien: %1"), GroupedNumber(checkedFiles));
+    QString checked = TL(4037, u"Überprüfte Dateien: %1"_s, GroupedNumber(checkedFiles));
     if (checkedFiles < m_Counters.FilesTotal)
-        checked += QStringLiteral(" / ") + GroupedNumber(m_Counters.FilesTotal);
+        checked += u" / "_s + GroupedNumber(m_Counters.FilesTotal);
     LogProtokoll(checked, false, false, true);
     // Folders and files that could not be read are said in the end
     // message: a refused folder must not pass for an empty one, nor an
     // unreadable file for one without duplicates.
     QString unreadable = m_Counters.FoldersUnreadable > 0
-        ? TL(9751, QStringLiteral("Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+        ? TL(9751, u"Ordner, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."_s,
             GroupedNumber(m_Counters.FoldersUnreadable))
         : QString();
     if (const qint64 files = unreadRecords + m_Counters.FilesUnreadable; files > 0) {
         if (!unreadable.isEmpty())
             unreadable += u' ';
-        unreadable += TL(9758,
-            QStringLiteral("Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."),
+        unreadable += TL(9758, u"Dateien, die nicht gelesen werden konnten: %1 (siehe Suchprotokoll)."_s,
             GroupedNumber(files));
     }
     QString paneExtra;
     if (grid.rowCount() < 2) {
-        QString tag = TL(3687,
-            QStringLiteral("Es wurden %1 Ordner und %2 Dateien durchsucht und keine Duplikate gefunden."),
-            m_Counters.FoldersSearched, cc.FilesFound);
+        QString tag
+            = TL(3687, u"Es wurden %1 Ordner und %2 Dateien durchsucht und keine Duplikate gefunden."_s,
+                m_Counters.FoldersSearched, cc.FilesFound);
         if (!unreadable.isEmpty())
             tag += u' ' + unreadable;
         grid.setTag(tag);
     } else {
         if (!unreadable.isEmpty())
             paneExtra = u' ' + unreadable;
-        grid.setTag(TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), cc.DupCount,
+        grid.setTag(TL(3688, u"Duplikate: %1 (%2%) (%3)"_s, cc.DupCount,
             ResultPercent(cc.DupCount, m_Counters.FilesTotal, cc.FilesFound),
             FormatSizeAuto(cc.FilesizeAll, true)));
-        LogProtokoll(TL(4038, QStringLiteral("Gruppen: %1"), GroupedNumber(cc.Groups)), false, false, true);
+        LogProtokoll(TL(4038, u"Gruppen: %1"_s, GroupedNumber(cc.Groups)), false, false, true);
     }
     auto line = [this](qint32 id, const char16_t *text, qint64 value, qint64 total) {
         QString l = TL(id, QString::fromUtf16(text), GroupedNumber(value));
         if (total >= 0 && value < total)
-            l += QStringLiteral(" / ") + GroupedNumber(total);
+            l += u" / "_s + GroupedNumber(total);
         LogProtokoll(l, false, false, true);
     };
     if (m_Counters.ArchivesScanned > 0)
@@ -487,7 +481,7 @@ void FinishStage::logStatistics(const QString &duration)
         line(5567, u"Datenbank-Prüfsummen gespeichert: %1", m_Counters.DbChecksumsSaved, -1);
     if (m_Counters.DbChecksumsUpdated > 0)
         line(5568, u"Datenbank-Prüfsummen aktualisiert: %1", m_Counters.DbChecksumsUpdated, -1);
-    m_Host.window().setStatusPane(1, grid.tag().toString() + paneExtra + QStringLiteral("     ") + duration);
+    m_Host.window().setStatusPane(1, grid.tag().toString() + paneExtra + u"     "_s + duration);
     LogProtokoll(grid.tag().toString(), false, false, true);
     if (!paneExtra.isEmpty())
         LogProtokoll(unreadable, true, false, true);
@@ -502,11 +496,10 @@ void FinishStage::logFilesWithoutDupsStep()
         QString error;
         Search_LogFilesWithoutDups(error);
         if (!error.isEmpty())
-            LogProtokoll(
-                TL(5167,
-                    QStringLiteral("Es ist ein Fehler beim Protokollieren von Dateien ohne Duplikate "
-                                   "aufgetreten: %1"),
-                    error),
+            LogProtokoll(TL(5167,
+                             u"Es ist ein Fehler beim Protokollieren von Dateien ohne Duplikate "
+                             "aufgetreten: %1"_s,
+                             error),
                 true, false, true);
     } else {
         ++m_State.StepNr;
@@ -577,7 +570,7 @@ void FinishStage::afterSearchActions()
     // 1. sound
     if (m_Host.window().playSoundChecked()) {
         const QString chosen = m_Options.soundFile;
-        const QString fallback = JoinPath(g_AppPath, QStringLiteral("1.mp3"));
+        const QString fallback = JoinPath(g_AppPath, u"1.mp3"_s);
         if (!chosen.isEmpty() && xExistFileByAttributes(chosen))
             m_Host.window().PlaySoundFile(chosen);
         else if (xExistFileByAttributes(fallback))
@@ -591,8 +584,8 @@ void FinishStage::afterSearchActions()
     if (action != 1 && action != 2)
         return;
     const QString prompt = action == 1
-        ? TL(5412, QStringLiteral("Der StandBy-Modus wird in %1 Sekunden aktiviert..."), 20)
-        : TL(5413, QStringLiteral("Der PC wird in %1 Sekunden in den Ruhezustand versetzt..."), 20);
+        ? TL(5412, u"Der StandBy-Modus wird in %1 Sekunden aktiviert..."_s, 20)
+        : TL(5413, u"Der PC wird in %1 Sekunden in den Ruhezustand versetzt..."_s, 20);
     const qint32 answer = MsgBoxW(prompt, MB_OKCANCEL | MB_ICONINFORMATION, {}, {}, 20, true);
     if (answer != IDOK && answer != IDABORT)
         return;
@@ -603,15 +596,11 @@ void FinishStage::afterSearchActions()
         int error = -1;
         const QString text = GetAPIErrorText(true, error);
         if (action == 1)
-            LogProtokoll(
-                TL(5390, QStringLiteral("Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: %1"),
-                    text),
+            LogProtokoll(TL(5390, u"Beim Starten des StandBy-Modus ist ein Fehler aufgetreten: %1"_s, text),
                 true, false, true);
         else
-            LogProtokoll(TL(5391,
-                             QStringLiteral(
-                                 "Beim Versetzen des PCs in den Ruhezustand ist ein Fehler aufgetreten: %1"),
-                             text),
+            LogProtokoll(
+                TL(5391, u"Beim Versetzen des PCs in den Ruhezustand ist ein Fehler aufgetreten: %1"_s, text),
                 true, false, true);
     }
 }

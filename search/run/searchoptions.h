@@ -11,6 +11,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The options of one search as plain values. The set-up pages fill it and
 // hand it to the result window when they make it; tests and benches set the
 // fields they need. A default-made value is the pages before any setting is
@@ -37,7 +39,7 @@ struct SearchOptions
     struct SizeLimit
     {
         qint32 compare = 0;
-        QString amount = QStringLiteral("0");
+        QString amount = u"0"_s;
         qint32 unit = 0;
     };
     struct ColorBox
@@ -55,7 +57,7 @@ struct SearchOptions
     // name, extension, size, content, modified, created, attributes
     std::array<bool, 7> criteria {};
     qint32 contentCompare = ContentCompareList().preselected; // 0 byte by byte, 1..5 checksums
-    QString contentComparePercent = QStringLiteral("100");
+    QString contentComparePercent = u"100"_s;
     bool contentComparePercentInUse = false;
     bool ignoreMp3Tags = false;
     bool ignoreFlacMetadata = false;
@@ -69,14 +71,14 @@ struct SearchOptions
 
     // --- names -------------------------------------------------------------------------
     qint32 fileNameMethod = FileNameCompareMethodList().preselected;
-    QString fileNameFirstChars = QStringLiteral("0");
+    QString fileNameFirstChars = u"0"_s;
     bool fileNameFirstCharsInUse = false;
     bool ignoreChars = false;
     QString ignoreCharsText;
     bool ignoreText = false;
     QString ignoreTextText; // texts separated by "/"
     qint32 partialNameMethod = PartialFilenameCompareMethodList().preselected;
-    QString partialNameMatch = QStringLiteral("90");
+    QString partialNameMatch = u"90"_s;
     QString partialNameDelimiters;
     bool partialNameDelimitersInUse = true;
 
@@ -90,10 +92,10 @@ struct SearchOptions
 
     // --- similar audio, track length ---------------------------------------------------
     qint32 audioAlgorithm = SimilarAudioAlgoList().preselected;
-    QString audioSeconds = QStringLiteral("30");
-    QString audioMatch = QStringLiteral("90");
+    QString audioSeconds = u"30"_s;
+    QString audioMatch = u"90"_s;
     bool audioSameExtension = false;
-    QString trackLengthSeconds = QStringLiteral("0");
+    QString trackLengthSeconds = u"0"_s;
     QString trackLengthExtensions; // "mp3, wav"
     std::array<bool, 2> trackLengthSame {}; // name, extension
 
@@ -101,7 +103,7 @@ struct SearchOptions
     qint32 pictureAlgorithm = DefaultPictureAlgorithm(); // PictureHashAlgorithm code
     qint32 pictureSource = SimilarPicturesSourceList().preselected;
     QString pictureSourceSize = DefaultPictureSourceSize();
-    QString pictureMatch = QStringLiteral("91");
+    QString pictureMatch = u"91"_s;
     // The compare size ("16x16") and the checksum bits ("256") as the lists
     // the algorithm fills show them.
     QString pictureCompareSize = DefaultPictureCompareSize();
@@ -148,7 +150,7 @@ struct SearchOptions
     bool deleteArchiveTempFiles = false;
     bool logPasswordProtected = false;
     bool archiveSizeFilter = false;
-    SizeLimit archiveSizeLimit { 0, QStringLiteral("20"), 2 }; // 20 MB
+    SizeLimit archiveSizeLimit { 0, u"20"_s, 2 }; // 20 MB
 
     // --- filters ---------------------------------------------------------------------------
     bool askToUseFilters = false;
@@ -168,18 +170,18 @@ struct SearchOptions
     bool sizeFilterOn = false;
     bool sizeFilter2On = false;
     // The rule holds the two comparisons opposite.
-    std::array<SizeLimit, 2> sizeFilters { SizeLimit {}, SizeLimit { 1, QStringLiteral("0"), 0 } };
+    std::array<SizeLimit, 2> sizeFilters { SizeLimit {}, SizeLimit { 1, u"0"_s, 0 } };
 };
 
 // The amount of a size filter as the search takes it: an empty box counts as "0".
 inline QString SizeFilterAmount(const SearchOptions &o, size_t i)
 {
-    return o.sizeFilters[i].amount.isEmpty() ? QStringLiteral("0") : o.sizeFilters[i].amount;
+    return o.sizeFilters[i].amount.isEmpty() ? u"0"_s : o.sizeFilters[i].amount;
 }
 // The archive size limit's amount: an empty box counts as "20".
 inline QString ArchiveSizeLimitText(const SearchOptions &o)
 {
-    return o.archiveSizeLimit.amount.isEmpty() ? QStringLiteral("20") : o.archiveSizeLimit.amount;
+    return o.archiveSizeLimit.amount.isEmpty() ? u"20"_s : o.archiveSizeLimit.amount;
 }
 
 } // namespace velmor

@@ -11,13 +11,15 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
 QString option(const QString &v)
 {
-    return TL(5173, QStringLiteral("Option: %1"), v);
+    return TL(5173, u"Option: %1"_s, v);
 }
 QString quoted(const QString &v)
 {
@@ -32,7 +34,7 @@ QString tickedTexts(const OptionList &list, const std::array<bool, N> &ticks, co
         if (ticks[i])
             out << OptionText(list, qint32(i)) + suffix;
     }
-    return out.join(QStringLiteral(", "));
+    return out.join(u", "_s);
 }
 
 template<size_t N> bool anyTicked(const std::array<bool, N> &ticks)
@@ -59,19 +61,19 @@ QString sizeLimitText(const SearchOptions &o, size_t i)
 // Captions of the set-up pages' labels and boxes by their text ids.
 QString compareMethodCaption()
 {
-    return TL(5027, QStringLiteral("Vergleichsmethode"));
+    return TL(5027, u"Vergleichsmethode"_s);
 }
 QString matchCaption()
 {
-    return TL(5055, QStringLiteral("Übereinstimmung"));
+    return TL(5055, u"Übereinstimmung"_s);
 }
 QString pixelCaption()
 {
-    return TL(5062, QStringLiteral("Pixel"));
+    return TL(5062, u"Pixel"_s);
 }
 QString secondsCaption()
 {
-    return TL(5382, QStringLiteral("Sekunden"));
+    return TL(5382, u"Sekunden"_s);
 }
 
 // The lines of a pattern list: how many were read, the filter type and each
@@ -82,8 +84,8 @@ void patternFilterLines(QStringList &lines, const FilterList &list, const QStrin
     if (list.Collected < 1)
         return;
     lines << head;
-    lines << (list.Inclusive == 1 ? TL(5344, QStringLiteral("Filterart: Inklusive"))
-                                  : TL(5345, QStringLiteral("Filterart: Exklusive")));
+    lines << (list.Inclusive == 1 ? TL(5344, u"Filterart: Inklusive"_s)
+                                  : TL(5345, u"Filterart: Exklusive"_s));
     qint32 k = 0;
     for (qint32 j = 0; j < list.Count; ++j) {
         if (list.Enabled.value(j))
@@ -97,75 +99,68 @@ QStringList SearchParameterLines(const SearchOptions &options, const CompareSett
     const QList<SourceFolderEntry> &sources, const QString &description, bool databaseOpen)
 {
     QStringList lines;
-    lines << TL(3682, QStringLiteral("Suchmethode: %1"), description);
+    lines << TL(3682, u"Suchmethode: %1"_s, description);
     if (s.m_Suche_DateMod || s.m_Suche_DateCreate) {
         if (options.ignoreTime)
-            lines << option(TL(3881, QStringLiteral("Uhrzeit ignorieren")));
+            lines << option(TL(3881, u"Uhrzeit ignorieren"_s));
         if (options.ignoreSeconds)
-            lines << option(TL(5275, QStringLiteral("Sekunden ignorieren")));
+            lines << option(TL(5275, u"Sekunden ignorieren"_s));
     }
     if (s.m_Suche_FileName && s.SearchMethod == 0) {
-        lines << compareMethodCaption() + QStringLiteral(": ")
+        lines << compareMethodCaption() + u": "_s
                 + OptionText(FileNameCompareMethodList(), options.fileNameMethod);
         if (options.fileNameFirstCharsInUse)
-            lines << option(options.fileNameFirstChars) + u' ' + TL(5075, QStringLiteral("Zeichen"));
+            lines << option(options.fileNameFirstChars) + u' ' + TL(5075, u"Zeichen"_s);
         if (options.ignoreChars && !options.ignoreCharsText.isEmpty())
-            lines << option(TL(4007, QStringLiteral("Ignoriere folgende Zeichen im Dateinamen:"))) + u' '
+            lines << option(TL(4007, u"Ignoriere folgende Zeichen im Dateinamen:"_s)) + u' '
                     + quoted(options.ignoreCharsText);
         if (options.ignoreText && !options.ignoreTextText.isEmpty())
-            lines << option(TL(5422, QStringLiteral("Ignoriere folgende Texte im Dateinamen:"))) + u' '
+            lines << option(TL(5422, u"Ignoriere folgende Texte im Dateinamen:"_s)) + u' '
                     + quoted(options.ignoreTextText);
     }
     if (s.m_Suche_FileName && s.SearchMethod != 0) {
-        lines << compareMethodCaption() + QStringLiteral(": ")
+        lines << compareMethodCaption() + u": "_s
                 + OptionText(PartialFilenameCompareMethodList(), options.partialNameMethod);
-        lines << matchCaption() + QStringLiteral(": ") + options.partialNameMatch + u'%';
+        lines << matchCaption() + u": "_s + options.partialNameMatch + u'%';
         if (options.partialNameDelimitersInUse && !options.partialNameDelimiters.isEmpty())
-            lines << TL(5226, QStringLiteral("Trennzeichen")) + QStringLiteral(": ")
-                    + quoted(options.partialNameDelimiters);
+            lines << TL(5226, u"Trennzeichen"_s) + u": "_s + quoted(options.partialNameDelimiters);
     }
     if (s.m_Suche_Content) {
-        lines << compareMethodCaption() + QStringLiteral(": ")
-                + OptionText(ContentCompareList(), options.contentCompare);
+        lines << compareMethodCaption() + u": "_s + OptionText(ContentCompareList(), options.contentCompare);
         if (options.contentComparePercentInUse)
-            lines << matchCaption() + QStringLiteral(": ") + options.contentComparePercent + u'%';
+            lines << matchCaption() + u": "_s + options.contentComparePercent + u'%';
         if (options.ignoreMp3Tags)
-            lines << option(TL(3578, QStringLiteral("ID3-Tags von MP3-Dateien ignorieren")));
+            lines << option(TL(3578, u"ID3-Tags von MP3-Dateien ignorieren"_s));
         if (options.ignoreFlacMetadata)
-            lines << option(TL(5079, QStringLiteral("Metadaten von FLAC-Dateien ignorieren")));
+            lines << option(TL(5079, u"Metadaten von FLAC-Dateien ignorieren"_s));
         if (options.ignoreExif)
-            lines << option(TL(4003, QStringLiteral("Metadaten von JPEG/CR2-Dateien ignorieren")));
+            lines << option(TL(4003, u"Metadaten von JPEG/CR2-Dateien ignorieren"_s));
     }
     if (options.dontCompareHardlinks)
-        lines << option(TL(5154, QStringLiteral("Keine Hardlinks inhaltlich vergleichen")));
+        lines << option(TL(5154, u"Keine Hardlinks inhaltlich vergleichen"_s));
     if (s.m_Suche_SimPic) {
-        QString algo
-            = compareMethodCaption() + QStringLiteral(": ") + pictureAlgorithmText(options.pictureAlgorithm);
+        QString algo = compareMethodCaption() + u": "_s + pictureAlgorithmText(options.pictureAlgorithm);
         if (s.m_PictureHashAlgorithm == 1)
-            algo += QStringLiteral(" (")
-                + OptionText(SimilarImagesChecksumOptionList(), options.pictureChecksumOption) + u')';
+            algo += u" ("_s + OptionText(SimilarImagesChecksumOptionList(), options.pictureChecksumOption)
+                + u')';
         lines << algo;
-        lines << TL(5641, QStringLiteral("Bildformate")) + QStringLiteral(": ")
-                + options.pictureExtensions.join(QStringLiteral(", ")).toUpper();
-        lines << matchCaption() + QStringLiteral(": ") + options.pictureMatch + u'%';
-        const QString area = TL(5513, QStringLiteral("Bildbereich"));
+        lines << TL(5641, u"Bildformate"_s) + u": "_s + options.pictureExtensions.join(u", "_s).toUpper();
+        lines << matchCaption() + u": "_s + options.pictureMatch + u'%';
+        const QString area = TL(5513, u"Bildbereich"_s);
         if (options.pictureSource == 0)
-            lines << area + QStringLiteral(": ")
-                    + OptionText(SimilarPicturesSourceList(), options.pictureSource);
+            lines << area + u": "_s + OptionText(SimilarPicturesSourceList(), options.pictureSource);
         else
-            lines << area + QStringLiteral(": ") + options.pictureSourceSize + u'x'
-                    + options.pictureSourceSize + u' ' + pixelCaption() + u' '
-                    + OptionText(SimilarPicturesSourceList(), options.pictureSource);
-        lines << TL(5059, QStringLiteral("Vergleichsgröße")) + QStringLiteral(": ")
-                + options.pictureCompareSize + u' ' + pixelCaption();
-        lines << TL(5521, QStringLiteral("Prüfsumme")) + QStringLiteral(": ") + options.pictureChecksumBits
-                + u' ' + TL(5522, QStringLiteral("Bit"));
+            lines << area + u": "_s + options.pictureSourceSize + u'x' + options.pictureSourceSize + u' '
+                    + pixelCaption() + u' ' + OptionText(SimilarPicturesSourceList(), options.pictureSource);
+        lines << TL(5059, u"Vergleichsgröße"_s) + u": "_s + options.pictureCompareSize + u' '
+                + pixelCaption();
+        lines << TL(5521, u"Prüfsumme"_s) + u": "_s + options.pictureChecksumBits + u' ' + TL(5522, u"Bit"_s);
         if (anyTicked(options.pictureSame)) {
-            lines << TL(5498, QStringLiteral("Vergleiche nur Bilder mit den gleichen Eigenschaften:"));
+            lines << TL(5498, u"Vergleiche nur Bilder mit den gleichen Eigenschaften:"_s);
             lines << tickedTexts(SimilarPicPropertiesList(), options.pictureSame);
         }
         if (options.searchRotatedFlipped) {
-            lines << TL(5293, QStringLiteral("Bildveränderungen erkennen (langsamer)")) + u':';
+            lines << TL(5293, u"Bildveränderungen erkennen (langsamer)"_s) + u':';
             for (size_t i = 0; i < options.flipRotate.size(); ++i) {
                 if (options.flipRotate[i])
                     lines << u'>' + OptionText(FlipRotateList(), qint32(i)) + u' ';
@@ -173,24 +168,23 @@ QStringList SearchParameterLines(const SearchOptions &options, const CompareSett
         }
     }
     if (s.m_Suche_SimAudio) {
-        lines << TL(5383, QStringLiteral("Messdauer")) + QStringLiteral(": ") + options.audioSeconds + u' '
-                + secondsCaption();
-        lines << matchCaption() + QStringLiteral(": ") + options.audioMatch + u'%';
-        lines << TL(5552, QStringLiteral("Algorithmus")) + QStringLiteral(": ")
+        lines << TL(5383, u"Messdauer"_s) + u": "_s + options.audioSeconds + u' ' + secondsCaption();
+        lines << matchCaption() + u": "_s + options.audioMatch + u'%';
+        lines << TL(5552, u"Algorithmus"_s) + u": "_s
                 + OptionText(SimilarAudioAlgoList(), options.audioAlgorithm);
     }
     if (s.m_Suche_AudioLength) {
-        lines << TL(5496, QStringLiteral("Zeitunterschied ignorieren")) + QStringLiteral(": ")
-                + options.trackLengthSeconds + u' ' + secondsCaption();
+        lines << TL(5496, u"Zeitunterschied ignorieren"_s) + u": "_s + options.trackLengthSeconds + u' '
+                + secondsCaption();
         if (anyTicked(options.trackLengthSame)) {
-            lines << TL(5495, QStringLiteral("Vergleiche nur Dateien mit den gleichen Eigenschaften:"));
+            lines << TL(5495, u"Vergleiche nur Dateien mit den gleichen Eigenschaften:"_s);
             lines << tickedTexts(AudioFilePropsList(), options.trackLengthSame);
         }
     }
     if (s.UseDatabase && databaseOpen)
-        lines << option(TL(5553, QStringLiteral("Datenbank verwenden")));
+        lines << option(TL(5553, u"Datenbank verwenden"_s));
     for (qsizetype n = 0; n < sources.size(); ++n)
-        lines << TL(5348, QStringLiteral("%1.Quellordner: %2"), n + 1, LogPathText(sources[n].SourcePath));
+        lines << TL(5348, u"%1.Quellordner: %2"_s, n + 1, LogPathText(sources[n].SourcePath));
     static const std::pair<qint32, const char16_t *> modes[4] = {
         { 5188, u"Vergleiche Dateien aus allen Quellordnern" },
         { 5100, u"Vergleiche nur Dateien welche sich in dem gleichen Quellordner befinden" },
@@ -200,29 +194,28 @@ QStringList SearchParameterLines(const SearchOptions &options, const CompareSett
     const auto &mode = modes[qBound(0, options.sourceFolderMode, 3)];
     lines << option(TL(mode.first, QString::fromUtf16(mode.second)));
     if (s.m_ScanArchives && anyTicked(options.archiveKinds)) {
-        lines << option(TL(4036, QStringLiteral("Archivdateien")) + QStringLiteral(": ")
-            + ArchiveKindTexts(options.archiveKinds).join(QStringLiteral(", ")));
+        lines << option(
+            TL(4036, u"Archivdateien"_s) + u": "_s + ArchiveKindTexts(options.archiveKinds).join(u", "_s));
         if (options.archiveSizeFilter)
-            lines << option(TL(4019, QStringLiteral("Dateien ab einer bestimmten Größe nicht entpacken:"))
-                + u' ' + ArchiveSizeLimitText(options) + u' '
+            lines << option(TL(4019, u"Dateien ab einer bestimmten Größe nicht entpacken:"_s) + u' '
+                + ArchiveSizeLimitText(options) + u' '
                 + SizeUnitTexts().value(options.archiveSizeLimit.unit));
     }
     patternFilterLines(lines, FolderFilters(),
-        TL(5175, QStringLiteral("Ordnerfilter aktiviert: %1"), FolderFilters().Collected),
-        [](qint32 k, const QString &p) { return TL(5343, QStringLiteral("%1.Ordnerfilter: %2"), k, p); });
+        TL(5175, u"Ordnerfilter aktiviert: %1"_s, FolderFilters().Collected),
+        [](qint32 k, const QString &p) { return TL(5343, u"%1.Ordnerfilter: %2"_s, k, p); });
     patternFilterLines(lines, FileFilters(),
-        TL(5174, QStringLiteral("Dateifilter aktiviert: %1"), FileFilters().Collected),
-        [](qint32 k, const QString &p) { return TL(5342, QStringLiteral("%1.Dateifilter: %2"), k, p); });
+        TL(5174, u"Dateifilter aktiviert: %1"_s, FileFilters().Collected),
+        [](qint32 k, const QString &p) { return TL(5342, u"%1.Dateifilter: %2"_s, k, p); });
     const DateSizeFilters &f = FilterSettings();
     if (f.SizeFilterOn == 1) {
-        QString l = TL(5176, QStringLiteral("Filter für Dateigröße aktiviert")) + QStringLiteral(": ")
-            + sizeLimitText(options, 0);
+        QString l = TL(5176, u"Filter für Dateigröße aktiviert"_s) + u": "_s + sizeLimitText(options, 0);
         if (options.sizeFilter2On)
-            l += QStringLiteral(" + ") + sizeLimitText(options, 1);
+            l += u" + "_s + sizeLimitText(options, 1);
         lines << l;
     }
     if (f.DateFilterOn == 1)
-        lines << TL(5537, QStringLiteral("Filter für Dateidatum aktiviert")) + QStringLiteral(": ")
+        lines << TL(5537, u"Filter für Dateidatum aktiviert"_s) + u": "_s
                 + OptionText(FilterDateTypeList(), options.dateFilterType) + u' '
                 + options.dateFilterDateText;
     return lines;

@@ -33,11 +33,13 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 qint32 number(const QString &text)
 {
@@ -81,7 +83,7 @@ PlanStage::PlanStage(SearchRunState &state, const SearchOptions &options, Search
 
 void PlanStage::Init_Variablen()
 {
-    ErrorTrap trap(QStringLiteral("Init_Variablen"), kModule);
+    ErrorTrap trap(u"Init_Variablen"_s, kModule);
     CompareSettings &s = m_Settings;
     s = CompareSettings {};
     trap.run([&] {
@@ -92,19 +94,18 @@ void PlanStage::Init_Variablen()
 
         // 2. after-search frame
         trap.at(20);
-        m_Host.window().fillActionAfterSearch(
-            { QStringLiteral("-"), TL(5388, QStringLiteral("PC in den StandBy-Modus versetzen")),
-                TL(5389, QStringLiteral("PC in den Ruhezustand versetzen")) });
+        m_Host.window().fillActionAfterSearch({ u"-"_s, TL(5388, u"PC in den StandBy-Modus versetzen"_s),
+            TL(5389, u"PC in den Ruhezustand versetzen"_s) });
         if (m_Options.playSoundAfterSearch && xExistFileByAttributes(m_Options.soundFile))
             m_Host.window().setPlaySoundChecked(true);
 
         // 3. taskbar and the preview's picture lists
         trap.at(30);
         s.m_TaskbarProgress = true;
-        s.sValidGDIpicExt = QStringLiteral("/bmp/dib/rle/jpg/jpeg/jpe/jfif/gif/emf/wmf/tif/tiff/png/ico/");
-        s.sValidFreeImagePicExt = QStringLiteral("/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/iff/j2c/j2k/jp2/jpx/"
-                                                 "kdc/mdc/mef/mos/mrw/nef/orf/pbm/pcx/pef/"
-                                                 "pgm/ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/");
+        s.sValidGDIpicExt = u"/bmp/dib/rle/jpg/jpeg/jpe/jfif/gif/emf/wmf/tif/tiff/png/ico/"_s;
+        s.sValidFreeImagePicExt = u"/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/iff/j2c/j2k/jp2/jpx/"
+                                  "kdc/mdc/mef/mos/mrw/nef/orf/pbm/pcx/pef/"
+                                  "pgm/ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/"_s;
 
         // 4. picture extensions
         trap.at(40);
@@ -124,8 +125,8 @@ void PlanStage::Init_Variablen()
         // 8. size display, date format, Unicode, source-folder mode
         trap.at(80);
         s.m_FormatSizeType = 0;
-        s.m_DateFormat = m_Options.dateFormat.trimmed().isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
-                                                                  : m_Options.dateFormat;
+        s.m_DateFormat
+            = m_Options.dateFormat.trimmed().isEmpty() ? u"dd/mm/yyyy hh:nn:ss"_s : m_Options.dateFormat;
         s.m_bUnicodeSupport = m_Options.unicodeSupport;
         s.SourceFolderCompareMode = qBound(0, m_Options.sourceFolderMode, 3);
 
@@ -179,9 +180,7 @@ void PlanStage::Init_Variablen()
         s.m_bShowGroupAttributes = s.m_Suche_FileAttr && s.m_GruppenID != 6;
         Q_UNUSED(dateCriterion)
         s.m_ColumnExtraWidth = 32;
-        s.m_SelectionMode = ProfileGetItemWide(
-            QStringLiteral("Optionen"), QStringLiteral("SelectionMode"), QStringLiteral("0"))
-                                .toInt();
+        s.m_SelectionMode = ProfileGetItemWide(u"Optionen"_s, u"SelectionMode"_s, u"0"_s).toInt();
         ColorBoxes boxes;
         for (size_t i = 0; i < boxes.size(); ++i)
             boxes[i] = { quint32(m_Options.colorBoxes[i].back), quint32(m_Options.colorBoxes[i].fore) };
@@ -193,10 +192,7 @@ void PlanStage::Init_Variablen()
         s.m_HardlinkTextColor = qint32(rows.hardlinkText);
         s.m_GroupBackColor = qint32(rows.groupBack);
         s.m_GroupTextColor = qint32(rows.groupText);
-        s.m_ShowInfoSymbols = ProfileGetItemWide(QStringLiteral("Optionen"),
-                                  QStringLiteral("ShowInfoSymbols"), QStringLiteral("1"))
-                                  .toInt()
-            != 0;
+        s.m_ShowInfoSymbols = ProfileGetItemWide(u"Optionen"_s, u"ShowInfoSymbols"_s, u"1"_s).toInt() != 0;
     });
 }
 
@@ -289,7 +285,7 @@ void PlanStage::initMethodAndCriteria()
         s.m_AudioMatchPercent = number(m_Options.audioMatch);
         s.m_AudioSameExtension = m_Options.audioSameExtension ? 1 : 0;
         hash.HashLength = 0;
-        s.m_AudioFingerprintProgram = QStringLiteral("fpcalc");
+        s.m_AudioFingerprintProgram = u"fpcalc"_s;
     }
     // 19. similar pictures
     if (s.m_Suche_SimPic) {
@@ -454,11 +450,10 @@ bool PlanStage::collectSourceFolders()
             m_Settings.SourceFolders.append(real == u"/" ? QString() : real);
             ++m_State.SourceCount;
         } else {
-            const QString message
-                = TL(3681, QStringLiteral("Der Quellordner '%1' konnte nicht gefunden werden!"),
-                    LogPathText(RemoveBackslash(row.path)));
+            const QString message = TL(3681, u"Der Quellordner '%1' konnte nicht gefunden werden!"_s,
+                LogPathText(RemoveBackslash(row.path)));
             if (!missing.isEmpty())
-                missing += QStringLiteral("\r\n");
+                missing += u"\r\n"_s;
             missing += message;
             LogProtokoll(message, true, false, true);
             m_Host.window().setStatusPane(1, message);
@@ -478,32 +473,30 @@ void PlanStage::buildStepList()
     const bool remove = m_Options.removeGroupsNotInAllSources;
     const bool expand = m_Options.expandAllGroups;
     QStringList steps;
-    steps << TL(5178, QStringLiteral("Dateianzahl von allen Quellordnern wird ermittelt"));
+    steps << TL(5178, u"Dateianzahl von allen Quellordnern wird ermittelt"_s);
     if (noDups)
-        steps << TL(5179, QStringLiteral("Vergleiche Dateien"));
+        steps << TL(5179, u"Vergleiche Dateien"_s);
     else
-        steps << TL(5180, QStringLiteral("Vergleiche Dateien und erstelle Suchergebnis"));
+        steps << TL(5180, u"Vergleiche Dateien und erstelle Suchergebnis"_s);
     if (noDups)
-        steps << TL(5181, QStringLiteral("Erstelle Suchergebnis mit Dateien ohne Duplikate"));
-    steps << TL(5182, QStringLiteral("Formatiere Dateigröße"))
-          << TL(5183, QStringLiteral("Sortiere Gruppen"));
+        steps << TL(5181, u"Erstelle Suchergebnis mit Dateien ohne Duplikate"_s);
+    steps << TL(5182, u"Formatiere Dateigröße"_s) << TL(5183, u"Sortiere Gruppen"_s);
     if (logNoDups)
-        steps << TL(5184, QStringLiteral("Protokolliere Dateien ohne Duplikate"));
+        steps << TL(5184, u"Protokolliere Dateien ohne Duplikate"_s);
     if (m_Settings.m_ScanArchives)
-        steps << TL(5322, QStringLiteral("Lösche temporäre Dateien aus Archiven von Dateien ohne Duplikate"));
-    steps << TL(5347, QStringLiteral("Lösche Liste mit Dateien ohne Duplikate"));
+        steps << TL(5322, u"Lösche temporäre Dateien aus Archiven von Dateien ohne Duplikate"_s);
+    steps << TL(5347, u"Lösche Liste mit Dateien ohne Duplikate"_s);
     if (remove)
         steps << TL(5354,
-            QStringLiteral("Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern "
-                           "vorhanden sind"));
+            u"Entferne alle Gruppen bei welchen die Duplikate nicht in allen Quellordnern "
+            "vorhanden sind"_s);
     if (expand)
-        steps << TL(5355, QStringLiteral("Alle Gruppen im Suchergebnis werden aufgeklappt"));
-    steps << TL(5356, QStringLiteral("Die Breite von allen Spalten wird optimiert"));
+        steps << TL(5355, u"Alle Gruppen im Suchergebnis werden aufgeklappt"_s);
+    steps << TL(5356, u"Die Breite von allen Spalten wird optimiert"_s);
     m_State.StepTexts.clear();
     const qsizetype count = steps.size();
     for (qsizetype k = 0; k < count; ++k)
-        m_State.StepTexts << TL(5177, QStringLiteral("%1 von %2"), k + 1, count) + QStringLiteral(" - ")
-                + steps[k];
+        m_State.StepTexts << TL(5177, u"%1 von %2"_s, k + 1, count) + u" - "_s + steps[k];
     m_State.StepNr = 1;
     setLabel(RunLabel::lblStep, m_State.StepTexts.value(0));
 }
@@ -530,13 +523,13 @@ void PlanStage::makeArchiveTempFolder()
     QString folder;
     if (!parent.isEmpty()) {
         QDir().mkpath(parent);
-        folder = MakeTempFolder(parent, QStringLiteral("VL"), error);
+        folder = MakeTempFolder(parent, u"VL"_s, error);
     }
     if (folder.isEmpty()) {
         QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
         if (runtime.isEmpty())
             runtime = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-        folder = MakeTempFolder(runtime, QStringLiteral("VL"), error);
+        folder = MakeTempFolder(runtime, u"VL"_s, error);
     }
     if (folder.isEmpty()) {
         LogProtokoll(error, true, false, true);

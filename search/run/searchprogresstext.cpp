@@ -4,6 +4,8 @@
 #include "platform/compat/vbformat.h"
 #include "platform/compat/vbround.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 QString ElapsedTimeText(qint64 seconds)
@@ -13,10 +15,9 @@ QString ElapsedTimeText(qint64 seconds)
     const qint64 h = seconds / 3600;
     const qint64 m = (seconds / 60) % 60;
     const qint64 s = seconds % 60;
-    const QString tail
-        = QStringLiteral(":%1:%2").arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
+    const QString tail = u":%1:%2"_s.arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
     if (seconds < 32768)
-        return QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0')) + tail;
+        return u"%1"_s.arg(h, 2, 10, QLatin1Char('0')) + tail;
     return QString::number(h) + tail;
 }
 
@@ -49,7 +50,7 @@ QString LogPathText(const QString &path)
     for (QChar c : path) {
         const ushort u = c.unicode();
         if (u < 0x20 || u == 0x7f)
-            out += QStringLiteral("\\x%1").arg(u, 2, 16, QLatin1Char('0'));
+            out += u"\\x%1"_s.arg(u, 2, 16, QLatin1Char('0'));
         else
             out += c;
     }
@@ -59,14 +60,14 @@ QString LogPathText(const QString &path)
 QList<std::pair<RunLabel, QString>> StatisticsPairs()
 {
     return {
-        { RunLabel::lblDups, TL(5157, QStringLiteral("Duplikate gefunden")) },
-        { RunLabel::lblGruppen, TL(5158, QStringLiteral("Gruppen erstellt")) },
-        { RunLabel::lblVergleiche, TL(5160, QStringLiteral("Dateivergleiche durchgeführt")) },
-        { RunLabel::lblChecksumCreated, TL(5169, QStringLiteral("Prüfsummen erstellt")) },
-        { RunLabel::lblArchive, TL(5159, QStringLiteral("Archive durchsucht")) },
-        { RunLabel::lblFilesExtracted, TL(5341, QStringLiteral("Dateien entpackt")) },
-        { RunLabel::lblFilterFiles, TL(5161, QStringLiteral("Dateien gefiltert")) },
-        { RunLabel::lblFilterFolder, TL(5162, QStringLiteral("Ordner gefiltert")) },
+        { RunLabel::lblDups, TL(5157, u"Duplikate gefunden"_s) },
+        { RunLabel::lblGruppen, TL(5158, u"Gruppen erstellt"_s) },
+        { RunLabel::lblVergleiche, TL(5160, u"Dateivergleiche durchgeführt"_s) },
+        { RunLabel::lblChecksumCreated, TL(5169, u"Prüfsummen erstellt"_s) },
+        { RunLabel::lblArchive, TL(5159, u"Archive durchsucht"_s) },
+        { RunLabel::lblFilesExtracted, TL(5341, u"Dateien entpackt"_s) },
+        { RunLabel::lblFilterFiles, TL(5161, u"Dateien gefiltert"_s) },
+        { RunLabel::lblFilterFolder, TL(5162, u"Ordner gefiltert"_s) },
     };
 }
 
@@ -74,14 +75,13 @@ QString StatisticsLine(const StatisticsLineValues &v)
 {
     auto label = [&](RunLabel l) {
         const QString &t = v.labels[size_t(l)];
-        return t.isEmpty() ? QStringLiteral("-") : t;
+        return t.isEmpty() ? u"-"_s : t;
     };
-    QString line = TL(3674, QStringLiteral("Dauer :")) + u' ' + v.elapsed + QStringLiteral(", ")
-        + TL(3673, QStringLiteral("Fortschritt :")) + u' ' + v.percentTag + QStringLiteral("%, ")
-        + TL(3669, QStringLiteral("Datei :")) + u' ' + v.files + QStringLiteral(", ");
+    QString line = TL(3674, u"Dauer :"_s) + u' ' + v.elapsed + u", "_s + TL(3673, u"Fortschritt :"_s) + u' '
+        + v.percentTag + u"%, "_s + TL(3669, u"Datei :"_s) + u' ' + v.files + u", "_s;
     for (const auto &[l, caption] : StatisticsPairs())
-        line += label(l) + u' ' + caption + QStringLiteral(", ");
-    line += QStringLiteral("RAM: ") + VbFormatNumber(double(v.ramBytes), QStringLiteral("###,###,##0"));
+        line += label(l) + u' ' + caption + u", "_s;
+    line += u"RAM: "_s + VbFormatNumber(double(v.ramBytes), u"###,###,##0"_s);
     return line;
 }
 

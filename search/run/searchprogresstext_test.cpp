@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(SearchProgressText, PercentElapsedAndSummary)
@@ -38,10 +40,10 @@ TEST(SearchProgressText, PercentElapsedAndSummary)
 
 TEST(SearchProgressText, LogPathsHaveControlCharactersEscaped)
 {
-    EXPECT_EQ(LogPathText(QStringLiteral("/a/b c")), QStringLiteral("/a/b c"));
-    EXPECT_EQ(LogPathText(QStringLiteral("/a\nb\r\x7f")), QStringLiteral("/a\\x0ab\\x0d\\x7f"));
+    EXPECT_EQ(LogPathText(u"/a/b c"_s), u"/a/b c"_s);
+    EXPECT_EQ(LogPathText(u"/a\nb\r\x7f"_s), u"/a\\x0ab\\x0d\\x7f"_s);
     // A name byte that is not UTF-8 stays as its lone surrogate.
-    const QString raw = QStringLiteral("/x") + QChar(0xDC80);
+    const QString raw = u"/x"_s + QChar(0xDC80);
     EXPECT_EQ(LogPathText(raw), raw);
 }
 

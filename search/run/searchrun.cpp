@@ -32,11 +32,13 @@
 #include <string>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
+const QString kModule = u"frmDupSearch"_s;
 
 // Grouped from 1,000 on, plain digits below.
 QString groupedFrom1000(qint64 n)
@@ -122,7 +124,7 @@ bool SearchRun::Search_CheckFileFilter(qint64 size, const QString &name, const Q
 
 void SearchRun::cmdStop_Click(int Index)
 {
-    ErrorTrap trap(QStringLiteral("cmdStop_Click"), kModule, { debugRef(Index) });
+    ErrorTrap trap(u"cmdStop_Click"_s, kModule, { debugRef(Index) });
     trap.run([&] {
         switch (Index) {
         case 0:
@@ -162,10 +164,9 @@ void SearchRun::cmdStop_Click(int Index)
 void SearchRun::CancelSearch()
 {
     qint32 answer = 0;
-    ErrorTrap trap(QStringLiteral("CancelSearch"), kModule, { debugRef(answer) });
+    ErrorTrap trap(u"CancelSearch"_s, kModule, { debugRef(answer) });
     trap.run([&] {
-        answer = MsgBoxW(
-            TL(4125, QStringLiteral("Soll die Suche abgebrochen werden?")), MB_YESNO | MB_ICONQUESTION);
+        answer = MsgBoxW(TL(4125, u"Soll die Suche abgebrochen werden?"_s), MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
             runState() = SearchStop;
             stopReason() = StopReasonUser;
@@ -175,9 +176,9 @@ void SearchRun::CancelSearch()
 
 void SearchRun::Pause()
 {
-    ErrorTrap trap(QStringLiteral("Pause"), kModule);
+    ErrorTrap trap(u"Pause"_s, kModule);
     trap.run([&] {
-        m_Window.setStopCaption(1, TL(3692, QStringLiteral("Fortsetzen")), true);
+        m_Window.setStopCaption(1, TL(3692, u"Fortsetzen"_s), true);
         drainRows();
         do {
             showCounts();
@@ -185,7 +186,7 @@ void SearchRun::Pause()
             ++m_PumpCalls;
             m_Window.waitEvents(400);
         } while (runState() == SearchPaused);
-        m_Window.setStopCaption(1, TL(3693, QStringLiteral("Anhalten")), false);
+        m_Window.setStopCaption(1, TL(3693, u"Anhalten"_s), false);
         showCounts();
         m_Window.processEvents();
         ++m_PumpCalls;
@@ -206,8 +207,7 @@ void SearchRun::LogProtokoll(
     const QString &LogText, bool Fehlermeldung, bool ShowErrorAtProgress, bool ShowAtLogWindow)
 {
     Q_UNUSED(ShowErrorAtProgress)
-    ErrorTrap trap(QStringLiteral("LogProtokoll"), QStringLiteral("basMain"),
-        { debugRef(g_SearchLogFile), debugRef(LogText) });
+    ErrorTrap trap(u"LogProtokoll"_s, u"basMain"_s, { debugRef(g_SearchLogFile), debugRef(LogText) });
     trap.run([&] {
         // Opened and closed per line, so the log is complete whenever the
         // program ends; a log that cannot be opened loses the line, pane too.
@@ -369,7 +369,7 @@ void SearchRun::resetProgressBar()
 
 void SearchRun::Search_ShowProgress()
 {
-    ErrorTrap trap(QStringLiteral("Search_ShowProgress"), kModule,
+    ErrorTrap trap(u"Search_ShowProgress"_s, kModule,
         { debugRef(m_ElapsedSeconds), debugRef(m_Counters.SearchStart), debugRef(m_ProgressPercent),
             debugRef(m_ProgressPercentShown), debugRef(m_Counters.FilesTotal),
             debugRef(m_Counters.ArchivesTotal), debugRef(m_Counters.ArchivesScanned),
@@ -384,19 +384,18 @@ void SearchRun::Search_ShowProgress()
         m_ProgressPercent = ProgressPercent(cc.FilesFound, m_Counters.FilesTotal);
         if (m_ProgressPercent != m_ProgressPercentShown) {
             DrawProgressBar(m_ProgressPercent);
-            m_Window.setCaption(QString::number(m_ProgressPercent) + QStringLiteral("% - ") + m_WindowTitle);
+            m_Window.setCaption(QString::number(m_ProgressPercent) + u"% - "_s + m_WindowTitle);
             m_ProgressPercentShown = m_ProgressPercent;
             if (m_Settings.m_TaskbarProgress)
                 TaskbarProgress::SetProgressTaskbar(
                     m_Window.windowId(), m_ProgressPercent, 100, TaskbarProgress::Normal);
         }
         trap.at(30);
-        const QString gesamt
-            = GroupedNumber(cc.FilesFound) + QStringLiteral(" / ") + GroupedNumber(m_Counters.FilesTotal);
+        const QString gesamt = GroupedNumber(cc.FilesFound) + u" / "_s + GroupedNumber(m_Counters.FilesTotal);
         setLabel(RunLabel::lblGesamt, gesamt);
         if (m_Counters.ArchivesTotal >= 1)
             setLabel(RunLabel::lblGesamtArchive,
-                QString::number(m_Counters.ArchivesScanned) + QStringLiteral(" / ")
+                QString::number(m_Counters.ArchivesScanned) + u" / "_s
                     + QString::number(m_Counters.ArchivesTotal));
         if (cc.Comparisons > 0)
             setLabel(RunLabel::lblVergleiche, groupedFrom1000(cc.Comparisons));
@@ -432,7 +431,7 @@ void SearchRun::Search_ShowProgress()
 
 void SearchRun::Search_ShowProgress2()
 {
-    ErrorTrap trap(QStringLiteral("Search_ShowProgress2"), kModule, { debugRef(m_ElapsedSeconds) });
+    ErrorTrap trap(u"Search_ShowProgress2"_s, kModule, { debugRef(m_ElapsedSeconds) });
     trap.run([&] {
         setLabel(RunLabel::lblDauer, elapsedText());
         doEvents();

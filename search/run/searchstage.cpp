@@ -21,6 +21,8 @@
 #include <cstdlib>
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 FolderVisits::Visit FolderVisits::enter(const FolderId &id, quint64 mountId)
@@ -71,7 +73,7 @@ QString ParentFolder(const QString &path)
     if (path.size() <= 1)
         return {};
     const qsizetype cut = path.lastIndexOf(u'/');
-    return cut <= 0 ? QStringLiteral("/") : path.left(cut);
+    return cut <= 0 ? u"/"_s : path.left(cut);
 }
 
 // The mount table's escapes ("\054" for a comma) back to their bytes.
@@ -141,7 +143,7 @@ QString PathInsideMount(const MountEntry &m, const QString &path)
     const QString below
         = m.mountPoint == u"/" ? (path == u"/" ? QString() : path) : path.mid(m.mountPoint.size());
     if (m.root == u"/" || m.root.isEmpty())
-        return below.isEmpty() ? QStringLiteral("/") : below;
+        return below.isEmpty() ? u"/"_s : below;
     return m.root + below;
 }
 
@@ -154,11 +156,9 @@ bool Meet(const QList<PlaceKey> &x, const QList<PlaceKey> &y)
 
 bool FileSystemTypeIgnoresCase(const QString &type)
 {
-    static const QSet<QString> kernel { QStringLiteral("vfat"), QStringLiteral("msdos"),
-        QStringLiteral("exfat"), QStringLiteral("fat") };
-    static const QSet<QString> fuse { QStringLiteral("fusefat"), QStringLiteral("exfat"),
-        QStringLiteral("exfat-fuse"), QStringLiteral("vfat"), QStringLiteral("msdos"),
-        QStringLiteral("fat") };
+    static const QSet<QString> kernel { u"vfat"_s, u"msdos"_s, u"exfat"_s, u"fat"_s };
+    static const QSet<QString> fuse { u"fusefat"_s, u"exfat"_s, u"exfat-fuse"_s, u"vfat"_s, u"msdos"_s,
+        u"fat"_s };
     if (kernel.contains(type))
         return true;
     const qsizetype dot = type.indexOf(u'.');
@@ -424,7 +424,7 @@ bool CaseFoldedFolders::enter(const QString &folder, dev_t device)
 
 QString GroupedNumber(qint64 n)
 {
-    return VbFormatNumber(double(n), QStringLiteral("###,###,##0"));
+    return VbFormatNumber(double(n), u"###,###,##0"_s);
 }
 
 QString EntryPath(const QString &folder, const QString &name)
@@ -469,8 +469,8 @@ void SearchStage::noteUnreadableFolder(const QString &folder, int error)
         return;
     m_State.m_UnreadableFolders.insert(folder);
     ++m_Counters.FoldersUnreadable;
-    LogProtokoll(TL(9750, QStringLiteral("Der Ordner '%1' konnte nicht gelesen werden: %2"),
-                     LogPathText(folder), ErrnoText(error)),
+    LogProtokoll(
+        TL(9750, u"Der Ordner '%1' konnte nicht gelesen werden: %2"_s, LogPathText(folder), ErrnoText(error)),
         true, false, true);
 }
 

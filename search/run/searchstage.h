@@ -17,6 +17,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 class ArchiveScanner;
 class SearchWindow;
 
@@ -246,7 +248,7 @@ protected:
         m_Host.LogProtokoll(text, error, showAtProgress, showAtLogWindow);
     }
     void setLabel(RunLabel label, const QString &text) { m_Host.setLabel(label, text); }
-    void clearLabel(RunLabel label) { m_Host.setLabel(label, QStringLiteral("-")); }
+    void clearLabel(RunLabel label) { m_Host.setLabel(label, u"-"_s); }
     void doEvents() { m_Host.doEvents(); }
     void pump() { m_Host.pump(); }
     bool pausedOrStopped() { return m_Host.pausedOrStopped(); }

@@ -27,12 +27,14 @@
 
 #include <cerrno>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kModule = QStringLiteral("frmDupSearch");
-const QString kAudioExtensions = QStringLiteral("/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/");
+const QString kModule = u"frmDupSearch"_s;
+const QString kAudioExtensions = u"/mp3/flac/m4a/wma/wav/ogg/aac/mp2/m4r/ape/mka/aif/aiff/"_s;
 
 // The identity of the folder a path names, following a link.
 bool folderIdentity(const QString &path, dev_t &device, quint64 &inode)
@@ -92,9 +94,8 @@ void WalkStage::noteUnenterableFolder(const QString &folder)
                     noteUnreadableFolder(full, EACCES);
             } else if (kind == EntryKind::File) {
                 ++m_Counters.FilesUnreadable;
-                LogProtokoll(
-                    TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
-                        LogPathText(full), ErrnoText(EACCES)),
+                LogProtokoll(TL(3753, u"Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"_s,
+                                 LogPathText(full), ErrnoText(EACCES)),
                     true, false, true);
             }
             return true;
@@ -147,15 +148,13 @@ void WalkStage::run(qint64 foldersCounted)
         m_State.CurrentSourceNr = i;
         m_Sink.setSource(i);
         setLabel(RunLabel::lblSourceNr,
-            TL(5177, QStringLiteral("%1 von %2"), i + 1, m_State.SourceCount) + QStringLiteral(" - ")
-                + e.SourcePath);
+            TL(5177, u"%1 von %2"_s, i + 1, m_State.SourceCount) + u" - "_s + e.SourcePath);
         m_Sink.counters().ExcludedBytes = 0;
-        LogProtokoll(
-            TL(3685, QStringLiteral("Durchsuche: %1"), LogPathText(e.SourcePath)), false, false, true);
+        LogProtokoll(TL(3685, u"Durchsuche: %1"_s, LogPathText(e.SourcePath)), false, false, true);
         m_State.CurrentIncludeSubfolders = e.IncludeSubfolders;
         m_State.m_TempFolderInSource = false;
         if (m_Settings.m_ScanArchives) {
-            const QString prefix = e.SourcePath == u"/" ? QStringLiteral("/") : e.SourcePath + u'/';
+            const QString prefix = e.SourcePath == u"/" ? u"/"_s : e.SourcePath + u'/';
             m_State.m_TempFolderInSource = m_Settings.m_ZipTempPath.startsWith(prefix);
         }
         if (m_Counters.FilesTotal > 0) {
@@ -164,12 +163,12 @@ void WalkStage::run(qint64 foldersCounted)
         }
         m_Host.window().Init_CreateSourceFolderMenu(i, e.SourcePath);
         if (cc.ExcludedFiles - filesExcludedBefore > 0)
-            LogProtokoll(TL(5133, QStringLiteral("Dateien ausgeschlossen: %1 (%2)"),
+            LogProtokoll(TL(5133, u"Dateien ausgeschlossen: %1 (%2)"_s,
                              FormatSizeInUnit(SizeUnitBytes, cc.ExcludedFiles - filesExcludedBefore, false),
                              FormatSizeInUnit(SizeUnitAuto, cc.ExcludedBytes, true)),
                 false, false, true);
         if (m_Counters.FoldersExcluded - foldersExcludedBefore > 0)
-            LogProtokoll(TL(5134, QStringLiteral("Ordner ausgeschlossen: %1"),
+            LogProtokoll(TL(5134, u"Ordner ausgeschlossen: %1"_s,
                              GroupedNumber(m_Counters.FoldersExcluded - foldersExcludedBefore)),
                 false, false, true);
         foldersExcludedBefore = m_Counters.FoldersExcluded;
@@ -231,7 +230,7 @@ void WalkStage::Search_GetFiles(const QString &folder)
 {
     dev_t device = 0;
     quint64 inode = 0;
-    if (!folderIdentity(folder.isEmpty() ? QStringLiteral("/") : folder, device, inode))
+    if (!folderIdentity(folder.isEmpty() ? u"/"_s : folder, device, inode))
         return;
     walkFolder(folder, { device, inode });
 }
@@ -240,14 +239,14 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
 {
     QString name, fullPath;
     qint64 size = 0;
-    ErrorTrap trap(QStringLiteral("Search_GetFiles"), kModule,
+    ErrorTrap trap(u"Search_GetFiles"_s, kModule,
         { debugRef(folder), debugRef(name), debugRef(fullPath), debugRef(size),
             debugRef(m_Counters.FoldersSearched), debugRef(m_Counters.FilesTotal) });
     trap.run([&] {
         trap.at(10);
         if (m_State.runState() == SearchStop)
             return;
-        const QString listed = folder.isEmpty() ? QStringLiteral("/") : folder;
+        const QString listed = folder.isEmpty() ? u"/"_s : folder;
         // A folder reached a second time through the same mount (a link to a
         // folder already walked, a loop) is passed over without reading it.
         quint64 mountId = 0;

@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 void SearchWindow::processEvents()
@@ -35,7 +37,7 @@ QString SearchWindow::GetSearchDescription(bool saveSearch)
 QString SearchResultCaption(const QString &description)
 {
     // The program's caption with its version, as the main window shows it.
-    return g_AppCaption + QLatin1Char(' ') + TL(3738, QStringLiteral("- Suchergebnis '%1'"), description);
+    return g_AppCaption + QLatin1Char(' ') + TL(3738, u"- Suchergebnis '%1'"_s, description);
 }
 
 QString SearchWindow::SetAppTitle(const QString &description)

@@ -11,6 +11,8 @@
 #include "platform/compat/vbdateformat.h"
 #include "platform/compat/vbval.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 QString OptionEntry::Text() const
@@ -143,10 +145,9 @@ const QStringList &PictureExtensions()
     static const QStringList l = [] {
         QStringList r;
         for (const QString &piece :
-            QStringLiteral("/jpg/jpeg/png/gif/bmp/tif/pcx/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/"
-                           "iff/j2c/j2k/jp2/jpx/kdc/mdc/mef/mos/mrw/nef/orf/pbm/pef/pgm/"
-                           "ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/")
-                .split(QLatin1Char('/')))
+            u"/jpg/jpeg/png/gif/bmp/tif/pcx/3fr/arw/cr2/crw/cut/dcr/dng/erf/hdp/"
+            "iff/j2c/j2k/jp2/jpx/kdc/mdc/mef/mos/mrw/nef/orf/pbm/pef/pgm/"
+            "ppm/psd/raf/ras/raw/rw2/srw/tga/wbmp/webp/x3f/"_s.split(QLatin1Char('/')))
             if (piece.size() > 1)
                 r << piece;
         return r;
@@ -156,25 +157,24 @@ const QStringList &PictureExtensions()
 
 bool PictureExtensionFirstTick(const QString &extension)
 {
-    return QStringLiteral("/jpg/jpeg/png/gif/bmp/").contains(QLatin1Char('/') + extension + QLatin1Char('/'));
+    return u"/jpg/jpeg/png/gif/bmp/"_s.contains(QLatin1Char('/') + extension + QLatin1Char('/'));
 }
 
 bool PictureExtensionIsStandard(const QString &extension)
 {
-    return QStringLiteral(",BMP,GIF,JPG,JPEG,PNG,TIF,WEBP,")
-        .contains(QLatin1Char(',') + extension + QLatin1Char(','), Qt::CaseInsensitive);
+    return u",BMP,GIF,JPG,JPEG,PNG,TIF,WEBP,"_s.contains(
+        QLatin1Char(',') + extension + QLatin1Char(','), Qt::CaseInsensitive);
 }
 
 DependentList CompareSizesFor(qint32 algorithm)
 {
     if (algorithm >= 4 && algorithm <= 8)
-        return { { QStringLiteral("100%") }, 0, true };
+        return { { u"100%"_s }, 0, true };
     if (algorithm == 1)
-        return { { QStringLiteral("128x128"), QStringLiteral("256x256"), QStringLiteral("512x512") }, 1,
-            true };
+        return { { u"128x128"_s, u"256x256"_s, u"512x512"_s }, 1, true };
     if (algorithm == 3)
-        return { { QStringLiteral("32x32") }, 0, true };
-    return { { QStringLiteral("8x8"), QStringLiteral("16x16") }, 1, true };
+        return { { u"32x32"_s }, 0, true };
+    return { { u"8x8"_s, u"16x16"_s }, 1, true };
 }
 
 DependentList ChecksumBitsFor(qint32 algorithm, qint32 compareSizeIndex)
@@ -183,31 +183,31 @@ DependentList ChecksumBitsFor(qint32 algorithm, qint32 compareSizeIndex)
     l.enabled = false;
     switch (algorithm) {
     case 1:
-        l.entries = { QStringLiteral("64"), QStringLiteral("256") };
+        l.entries = { u"64"_s, u"256"_s };
         l.select = 1;
         l.enabled = true;
         break;
     case 3:
-        l.entries = { QStringLiteral("64") };
+        l.entries = { u"64"_s };
         break;
     case 4:
-        l.entries = { QStringLiteral("128") };
+        l.entries = { u"128"_s };
         break;
     case 5:
-        l.entries = { QStringLiteral("160") };
+        l.entries = { u"160"_s };
         break;
     case 6:
-        l.entries = { QStringLiteral("256") };
+        l.entries = { u"256"_s };
         break;
     case 7:
-        l.entries = { QStringLiteral("384") };
+        l.entries = { u"384"_s };
         break;
     case 8:
-        l.entries = { QStringLiteral("512") };
+        l.entries = { u"512"_s };
         break;
     default:
         // 8x8 gives 64 bits, 16x16 256: the bits follow the compare size.
-        l.entries = { QStringLiteral("64"), QStringLiteral("256") };
+        l.entries = { u"64"_s, u"256"_s };
         l.select = compareSizeIndex;
         break;
     }
@@ -221,11 +221,11 @@ std::optional<QString> PicSourceSizeFor(qint32 algorithm, const QString &compare
     if (algorithm >= 4 && algorithm <= 8)
         return std::nullopt;
     if (compareSize == QLatin1String("8x8"))
-        return QStringLiteral("8");
+        return u"8"_s;
     if (compareSize == QLatin1String("16x16"))
-        return QStringLiteral("16");
+        return u"16"_s;
     if (compareSize == QLatin1String("32x32"))
-        return QStringLiteral("32");
+        return u"32"_s;
     return std::nullopt;
 }
 
@@ -271,7 +271,7 @@ QStringList ThemeTexts()
 {
     QStringList r;
     for (int i = 1; i <= 22; ++i)
-        r << TL(5015, QStringLiteral("Design %1"), i);
+        r << TL(5015, u"Design %1"_s, i);
     return r;
 }
 
@@ -279,7 +279,7 @@ QStringList ToolbarFontSizeTexts()
 {
     QStringList r;
     for (int i = 8; i <= 12; ++i)
-        r << TL(5617, QStringLiteral("Schriftgröße: %1"), i);
+        r << TL(5617, u"Schriftgröße: %1"_s, i);
     return r;
 }
 
@@ -290,24 +290,24 @@ QString NumericBoxDefault(const QString &box)
         const SearchOptions o;
         auto number = [](const std::optional<qint32> &n) { return QString::number(n.value_or(0)); };
         return QHash<QString, QString> {
-            { QStringLiteral("txtContentComparePercent"), o.contentComparePercent },
-            { QStringLiteral("txtFileNameCompareOnlyFirstChars"), o.fileNameFirstChars },
-            { QStringLiteral("txtPartialFilenameCompare"), o.partialNameMatch },
-            { QStringLiteral("txtSimilarPicsMatchPercent"), o.pictureMatch },
-            { QStringLiteral("txtSimilarPicSourceSize"), o.pictureSourceSize },
-            { QStringLiteral("txtSimilarAudioSeconds"), o.audioSeconds },
-            { QStringLiteral("txtSimilarAudioMatch"), o.audioMatch },
-            { QStringLiteral("txtAudioSecondsDiff"), o.trackLengthSeconds },
-            { QStringLiteral("txtCompareBuffer(0)"), number(o.compareBuffer[0]) },
-            { QStringLiteral("txtCompareBuffer(1)"), number(o.compareBuffer[1]) },
-            { QStringLiteral("txtCompareBuffer(2)"), number(o.compareBuffer[2]) },
-            { QStringLiteral("txtCompareBuffer(3)"), number(o.compareBuffer[3]) },
-            { QStringLiteral("txtFilterGröße(0)"), o.sizeFilters[0].amount },
-            { QStringLiteral("txtFilterGröße(1)"), o.sizeFilters[1].amount },
-            { QStringLiteral("txtFilterGröße(2)"), o.archiveSizeLimit.amount },
-            { QStringLiteral("txtMaxDupCount"), QString::number(o.maxDuplicates) },
-            { QStringLiteral("txtLogStatisticMinutes"), QString::number(o.logStatisticsMinutes) },
-            { QStringLiteral("txtTageProtokollLöschen"), QStringLiteral("10") },
+            { u"txtContentComparePercent"_s, o.contentComparePercent },
+            { u"txtFileNameCompareOnlyFirstChars"_s, o.fileNameFirstChars },
+            { u"txtPartialFilenameCompare"_s, o.partialNameMatch },
+            { u"txtSimilarPicsMatchPercent"_s, o.pictureMatch },
+            { u"txtSimilarPicSourceSize"_s, o.pictureSourceSize },
+            { u"txtSimilarAudioSeconds"_s, o.audioSeconds },
+            { u"txtSimilarAudioMatch"_s, o.audioMatch },
+            { u"txtAudioSecondsDiff"_s, o.trackLengthSeconds },
+            { u"txtCompareBuffer(0)"_s, number(o.compareBuffer[0]) },
+            { u"txtCompareBuffer(1)"_s, number(o.compareBuffer[1]) },
+            { u"txtCompareBuffer(2)"_s, number(o.compareBuffer[2]) },
+            { u"txtCompareBuffer(3)"_s, number(o.compareBuffer[3]) },
+            { u"txtFilterGröße(0)"_s, o.sizeFilters[0].amount },
+            { u"txtFilterGröße(1)"_s, o.sizeFilters[1].amount },
+            { u"txtFilterGröße(2)"_s, o.archiveSizeLimit.amount },
+            { u"txtMaxDupCount"_s, QString::number(o.maxDuplicates) },
+            { u"txtLogStatisticMinutes"_s, QString::number(o.logStatisticsMinutes) },
+            { u"txtTageProtokollLöschen"_s, u"10"_s },
         };
     }();
     return defaults.value(box);
@@ -370,12 +370,12 @@ void ValidateCompareBuffers(std::array<QString, 4> &texts, qint32 index)
 
 QString CompareProgramTemplate(const QString &program)
 {
-    return QLatin1Char('"') + program + QStringLiteral("\" %1 %2");
+    return QLatin1Char('"') + program + u"\" %1 %2"_s;
 }
 
 QString DateSampleText(const QString &pattern, double oleDate)
 {
-    return QStringLiteral("= ") + VbFormatDate(oleDate, pattern);
+    return u"= "_s + VbFormatDate(oleDate, pattern);
 }
 
 QString OptionText(const OptionList &list, qint32 index)
@@ -416,7 +416,7 @@ QString DefaultPictureSourceSize()
 {
     const qint32 algorithm = DefaultPictureAlgorithm();
     const DependentList sizes = CompareSizesFor(algorithm);
-    return PicSourceSizeFor(algorithm, sizes.entries.value(sizes.select)).value_or(QStringLiteral("16"));
+    return PicSourceSizeFor(algorithm, sizes.entries.value(sizes.select)).value_or(u"16"_s);
 }
 
 QString DefaultPictureCompareSize()

@@ -2,22 +2,22 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(SetupOptions, ListsAndPreselections)
 {
     EXPECT_EQ(CompareMethodList().entries.size(), 6);
     EXPECT_EQ(CompareMethodList().entries[CompareMethodList().preselected].Text(),
-        QStringLiteral("Finde Dateiduplikate anhand von Dateieigenschaften"));
-    EXPECT_EQ(ContentCompareList().entries[ContentCompareList().preselected].Text(),
-        QStringLiteral("SHA-1 (160-Bit)"));
-    EXPECT_EQ(FileNameCompareMethodList().entries[0].Text(),
-        QStringLiteral("Vergleiche alle Zeichen eines Dateinamen"));
-    EXPECT_EQ(PartialFilenameCompareMethodList().entries[0].Text(), QStringLiteral("SmartMatch"));
-    EXPECT_EQ(PartialFilenameCompareMethodList().entries[5].Text(), QStringLiteral("WordMatch"));
+        u"Finde Dateiduplikate anhand von Dateieigenschaften"_s);
+    EXPECT_EQ(ContentCompareList().entries[ContentCompareList().preselected].Text(), u"SHA-1 (160-Bit)"_s);
+    EXPECT_EQ(FileNameCompareMethodList().entries[0].Text(), u"Vergleiche alle Zeichen eines Dateinamen"_s);
+    EXPECT_EQ(PartialFilenameCompareMethodList().entries[0].Text(), u"SmartMatch"_s);
+    EXPECT_EQ(PartialFilenameCompareMethodList().entries[5].Text(), u"WordMatch"_s);
     const OptionList &audio = SimilarAudioAlgoList();
     ASSERT_EQ(audio.entries.size(), 4);
-    EXPECT_EQ(audio.entries[audio.preselected].Text(), QStringLiteral("4"));
+    EXPECT_EQ(audio.entries[audio.preselected].Text(), u"4"_s);
     EXPECT_EQ(AudioFilePropsList().entries[1].itemData, 2);
     EXPECT_EQ(AudioFilePropsList().preselected, -1);
     EXPECT_EQ(SearchCriteriaCaptions()[3].captionId, 3574);
@@ -66,8 +66,8 @@ TEST(SetupOptions, NumericBoxTable)
         EXPECT_EQ(ValidateNumericText(*rule, QString::fromUtf8(c.in)), QString::fromUtf8(c.out))
             << c.box << " '" << c.in << "'";
     }
-    EXPECT_EQ(NumericBoxRuleOf(QStringLiteral("txtFilterGröße(2)"))->maxLength, 5);
-    EXPECT_EQ(NumericBoxRuleOf(QStringLiteral("txtTageProtokollLöschen"))->maxLength, 4);
+    EXPECT_EQ(NumericBoxRuleOf(u"txtFilterGröße(2)"_s)->maxLength, 5);
+    EXPECT_EQ(NumericBoxRuleOf(u"txtTageProtokollLöschen"_s)->maxLength, 4);
 }
 
 TEST(SetupOptions, CompareBufferClamp)
@@ -101,10 +101,8 @@ TEST(SetupOptions, CompareBufferClamp)
 
 TEST(SetupOptions, CompareTemplateAndDateSample)
 {
-    EXPECT_EQ(CompareProgramTemplate(QStringLiteral("/opt/my tools/meld")),
-        QStringLiteral("\"/opt/my tools/meld\" %1 %2"));
+    EXPECT_EQ(CompareProgramTemplate(u"/opt/my tools/meld"_s), u"\"/opt/my tools/meld\" %1 %2"_s);
     // 2024-03-05 14:07:09
     const double d = 45356.0 + (14 * 3600 + 7 * 60 + 9) / 86400.0;
-    EXPECT_EQ(
-        DateSampleText(QStringLiteral("yyyy-mm-dd hh:nn:ss"), d), QStringLiteral("= 2024-03-05 14:07:09"));
+    EXPECT_EQ(DateSampleText(u"yyyy-mm-dd hh:nn:ss"_s, d), u"= 2024-03-05 14:07:09"_s);
 }

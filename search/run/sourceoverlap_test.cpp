@@ -22,6 +22,8 @@
 #include <iterator>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -194,8 +196,7 @@ TEST(SourceOverlap, TwoSpellingsOfAFolderOnAFatImage)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "mounts need root";
-    if (QStandardPaths::findExecutable(QStringLiteral("fusefat")).isEmpty()
-        || ::access("/dev/fuse", R_OK | W_OK) != 0)
+    if (QStandardPaths::findExecutable(u"fusefat"_s).isEmpty() || ::access("/dev/fuse", R_OK | W_OK) != 0)
         GTEST_SKIP() << "no fusefat or no /dev/fuse here";
     test::TempTree t;
     t.createDir("mnt");

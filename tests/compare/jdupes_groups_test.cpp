@@ -13,6 +13,8 @@
 #include <set>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 namespace {
 
@@ -73,16 +75,16 @@ void buildTree(test::TempTree &tree)
 
 TEST(JdupesGroups, ChecksumSearchFindsTheGroupsOfJdupes)
 {
-    const QString jdupes = QStandardPaths::findExecutable(QStringLiteral("jdupes"));
+    const QString jdupes = QStandardPaths::findExecutable(u"jdupes"_s);
     if (jdupes.isEmpty())
         GTEST_SKIP() << "jdupes is not installed (scripts/install-deps.sh installs it)";
     test::TempTree tree;
     buildTree(tree);
     const QString root = tree.path();
 
-    const QString groupsFile = root + QStringLiteral(".groups");
+    const QString groupsFile = root + u".groups"_s;
     const QByteArray figures
-        = run(QStringLiteral(VELMOR_CHECKFILE_BENCH), { root, QStringLiteral("--groups"), groupsFile });
+        = run(QStringLiteral(VELMOR_CHECKFILE_BENCH), { root, u"--groups"_s, groupsFile });
     EXPECT_TRUE(figures.contains("files: ")) << figures.constData();
     QFile file(groupsFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -103,9 +105,7 @@ TEST(JdupesGroups, ChecksumSearchFindsTheGroupsOfJdupes)
     // follows symbolic links.
     Groups theirs;
     std::set<QByteArray> current;
-    for (const QByteArray &line : run(jdupes,
-             { QStringLiteral("-r"), QStringLiteral("-H"), QStringLiteral("-z"), QStringLiteral("-q"), root })
-                                      .split('\n')) {
+    for (const QByteArray &line : run(jdupes, { u"-r"_s, u"-H"_s, u"-z"_s, u"-q"_s, root }).split('\n')) {
         if (line.isEmpty()) {
             if (!current.empty())
                 theirs.insert(current);

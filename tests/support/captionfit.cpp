@@ -18,6 +18,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 namespace {
@@ -45,8 +47,8 @@ void walk(const QWidget *w, QStringList &out)
     if (!caption.trimmed().isEmpty()) {
         const int hint = w->sizeHint().width();
         if (w->width() < hint) {
-            out.append(w->objectName() + QStringLiteral(" '") + caption + QStringLiteral("': ")
-                + QString::number(w->width()) + QStringLiteral(" < ") + QString::number(hint));
+            out.append(w->objectName() + u" '"_s + caption + u"': "_s + QString::number(w->width()) + u" < "_s
+                + QString::number(hint));
         }
     }
     for (const QObject *child : w->children())
@@ -68,8 +70,8 @@ namespace {
 
 QString line(const QWidget *w, const QString &what, const QString &text, int width, int needed)
 {
-    return w->objectName() + what + QStringLiteral(" '") + text + QStringLiteral("': ")
-        + QString::number(width) + QStringLiteral(" < ") + QString::number(needed);
+    return w->objectName() + what + u" '"_s + text + u"': "_s + QString::number(width) + u" < "_s
+        + QString::number(needed);
 }
 
 void comboText(const QComboBox *combo, QStringList &out)
@@ -103,7 +105,7 @@ void headerTexts(const QHeaderView *header, QStringList &out)
             continue;
         const int needed = header->sectionSizeHint(section);
         if (header->sectionSize(section) < needed)
-            out.append(line(header, QStringLiteral(" header"), text, header->sectionSize(section), needed));
+            out.append(line(header, u" header"_s, text, header->sectionSize(section), needed));
     }
 }
 
@@ -170,13 +172,12 @@ void cellTexts(const QAbstractItemView *view, QStringList &out)
             option.rect = tree->visualRect(cell);
             QAbstractItemDelegate *delegate = view->itemDelegateForIndex(cell);
             const int needed = delegate->sizeHint(option, cell).width();
-            const QString where = QStringLiteral(" row ") + QString::number(row.row())
-                + QStringLiteral(" column ") + QString::number(column);
+            const QString where
+                = u" row "_s + QString::number(row.row()) + u" column "_s + QString::number(column);
             if (option.rect.width() < needed)
                 out.append(line(view, where, text, option.rect.width(), needed));
             else if (drawnCut(delegate, option, cell))
-                out.append(
-                    line(view, where + QStringLiteral(" (drawn cut)"), text, option.rect.width(), needed));
+                out.append(line(view, where + u" (drawn cut)"_s, text, option.rect.width(), needed));
         }
     }
 }
@@ -199,8 +200,7 @@ void menuTitles(const QMenuBar *bar, QStringList &out)
             = bar->style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, textSize, bar).width();
         const QRect rect = bar->actionGeometry(action);
         const int width = rect.isValid() && rect.right() < bar->width() ? rect.width() : 0;
-        const QString what
-            = action->icon().isNull() ? QStringLiteral(" menu") : QStringLiteral(" menu (icon only)");
+        const QString what = action->icon().isNull() ? u" menu"_s : u" menu (icon only)"_s;
         if (width < needed || !action->icon().isNull())
             out.append(line(bar, what, action->text(), width, needed));
     }

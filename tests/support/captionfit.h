@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 class QWidget;
 
 namespace velmor::test {
@@ -24,12 +26,12 @@ QStringList textsCutOff(const QWidget *root);
 #define EXPECT_CAPTIONS_FIT(root)                                                                            \
     do {                                                                                                     \
         const QStringList velmorCutOff = ::velmor::test::captionsCutOff(root);                               \
-        EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(QStringLiteral("\n")).toStdString();        \
+        EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(u"\n"_s).toStdString();                     \
     } while (false)
 
 // Fails the current test for each text of a combo box or an item view that does not fit.
 #define EXPECT_TEXTS_FIT(root)                                                                               \
     do {                                                                                                     \
         const QStringList velmorCutOff = ::velmor::test::textsCutOff(root);                                  \
-        EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(QStringLiteral("\n")).toStdString();        \
+        EXPECT_TRUE(velmorCutOff.isEmpty()) << velmorCutOff.join(u"\n"_s).toStdString();                     \
     } while (false)

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 struct Caption
@@ -28,7 +30,7 @@ struct Caption
 
 inline QString IdMarker(qint32 id)
 {
-    return QStringLiteral("\u27E6%1\u27E7").arg(id);
+    return u"\u27E6%1\u27E7"_s.arg(id);
 }
 
 // The caption of one widget: its "Caption" property where it has one, else a
@@ -68,7 +70,7 @@ inline QList<Caption> CaptionsOf(QWidget *root)
 // A caption worth a look: it holds a letter, and it is no file path or command.
 inline bool HasWords(const QString &text)
 {
-    static const QRegularExpression letters(QStringLiteral("\\p{L}{2,}"));
+    static const QRegularExpression letters(u"\\p{L}{2,}"_s);
     return letters.match(text).hasMatch() && !text.startsWith(u'/');
 }
 
@@ -81,13 +83,12 @@ inline QStringList UntranslatedCaptions(const QList<Caption> &german, const QLis
 {
     QStringList problems;
     if (german.size() != ids.size() || german.size() != english.size()) {
-        problems << QStringLiteral("the three runs built %1, %2 and %3 widgets")
-                        .arg(german.size())
+        problems << u"the three runs built %1, %2 and %3 widgets"_s.arg(german.size())
                         .arg(ids.size())
                         .arg(english.size());
         return problems;
     }
-    static const QRegularExpression marker(QStringLiteral("\u27E6(\\d+)\u27E7"));
+    static const QRegularExpression marker(u"\u27E6(\\d+)\u27E7"_s);
     for (qsizetype i = 0; i < german.size(); ++i) {
         const Caption &g = german[i], &e = english[i];
         if (!e.shown || !HasWords(g.text) || g.text != e.text)
@@ -104,9 +105,9 @@ inline QStringList UntranslatedCaptions(const QList<Caption> &german, const QLis
         }
         const bool translatable = anyId && complete && expected != g.text;
         if (translatable)
-            problems << e.where + QStringLiteral(": \"") + e.text + QStringLiteral("\" stays German");
+            problems << e.where + u": \""_s + e.text + u"\" stays German"_s;
         else if (!anyId && needsId && needsId(e))
-            problems << e.where + QStringLiteral(": \"") + e.text + QStringLiteral("\" has no text id");
+            problems << e.where + u": \""_s + e.text + u"\" has no text id"_s;
     }
     return problems;
 }

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 // An empty FAT16 file system of 16 MiB, written without mkfs.
@@ -59,27 +61,26 @@ public:
     FatMount(const QString &image, const QString &mountPoint)
         : m_Point(mountPoint)
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("fusefat")).isEmpty()
-            || QStandardPaths::findExecutable(QStringLiteral("fusermount")).isEmpty()) {
-            error = QStringLiteral("fusefat or fusermount is not installed");
+        if (QStandardPaths::findExecutable(u"fusefat"_s).isEmpty()
+            || QStandardPaths::findExecutable(u"fusermount"_s).isEmpty()) {
+            error = u"fusefat or fusermount is not installed"_s;
             return;
         }
-        if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
-            error = QStringLiteral("no /dev/fuse");
+        if (!QFile::exists(u"/dev/fuse"_s)) {
+            error = u"no /dev/fuse"_s;
             return;
         }
         QFile f(image);
         if (!f.open(QIODevice::WriteOnly) || f.write(EmptyFat16Image()) < 0) {
-            error = QStringLiteral("cannot write the image");
+            error = u"cannot write the image"_s;
             return;
         }
         f.close();
         QDir().mkpath(mountPoint);
         QProcess p;
-        p.start(
-            QStringLiteral("fusefat"), { QStringLiteral("-o"), QStringLiteral("rw+"), image, mountPoint });
+        p.start(u"fusefat"_s, { u"-o"_s, u"rw+"_s, image, mountPoint });
         if (!p.waitForFinished(20000) || p.exitCode() != 0) {
-            error = QStringLiteral("fusefat refused: ") + QString::fromLocal8Bit(p.readAllStandardError());
+            error = u"fusefat refused: "_s + QString::fromLocal8Bit(p.readAllStandardError());
             return;
         }
         mounted = true;
@@ -87,7 +88,7 @@ public:
     ~FatMount()
     {
         if (mounted)
-            QProcess::execute(QStringLiteral("fusermount"), { QStringLiteral("-u"), m_Point });
+            QProcess::execute(u"fusermount"_s, { u"-u"_s, m_Point });
     }
     FatMount(const FatMount &) = delete;
     FatMount &operator=(const FatMount &) = delete;
@@ -109,40 +110,39 @@ public:
     ExfatMount(const QString &image, const QString &mountPoint)
         : m_Point(mountPoint)
     {
-        const QStringList sbin { QStringLiteral("/usr/sbin"), QStringLiteral("/sbin") };
+        const QStringList sbin { u"/usr/sbin"_s, u"/sbin"_s };
         const auto find = [&](const QString &name) {
             const QString found = QStandardPaths::findExecutable(name);
             return found.isEmpty() ? QStandardPaths::findExecutable(name, sbin) : found;
         };
-        const QString mkfs = find(QStringLiteral("mkfs.exfat"));
-        QString driver = find(QStringLiteral("mount.exfat-fuse"));
+        const QString mkfs = find(u"mkfs.exfat"_s);
+        QString driver = find(u"mount.exfat-fuse"_s);
         if (driver.isEmpty())
-            driver = find(QStringLiteral("exfat-fuse"));
-        if (mkfs.isEmpty() || driver.isEmpty() || find(QStringLiteral("fusermount")).isEmpty()) {
-            error = QStringLiteral("mkfs.exfat, exfat-fuse or fusermount is not installed");
+            driver = find(u"exfat-fuse"_s);
+        if (mkfs.isEmpty() || driver.isEmpty() || find(u"fusermount"_s).isEmpty()) {
+            error = u"mkfs.exfat, exfat-fuse or fusermount is not installed"_s;
             return;
         }
-        if (!QFile::exists(QStringLiteral("/dev/fuse"))) {
-            error = QStringLiteral("no /dev/fuse");
+        if (!QFile::exists(u"/dev/fuse"_s)) {
+            error = u"no /dev/fuse"_s;
             return;
         }
         QFile f(image);
         if (!f.open(QIODevice::WriteOnly) || !f.resize(8 * 1024 * 1024)) {
-            error = QStringLiteral("cannot write the image");
+            error = u"cannot write the image"_s;
             return;
         }
         f.close();
         QString out;
         if (!run(mkfs, { image }, &out)) {
-            error = QStringLiteral("mkfs.exfat failed: ") + out;
+            error = u"mkfs.exfat failed: "_s + out;
             return;
         }
         QString source = image;
         if (::geteuid() == 0) {
-            const QString losetup = find(QStringLiteral("losetup"));
-            if (losetup.isEmpty()
-                || !run(losetup, { QStringLiteral("-f"), QStringLiteral("--show"), image }, &out)) {
-                error = QStringLiteral("no loop device for the image: ") + out;
+            const QString losetup = find(u"losetup"_s);
+            if (losetup.isEmpty() || !run(losetup, { u"-f"_s, u"--show"_s, image }, &out)) {
+                error = u"no loop device for the image: "_s + out;
                 return;
             }
             m_Loop = out.trimmed();
@@ -151,7 +151,7 @@ public:
         }
         QDir().mkpath(mountPoint);
         if (!run(driver, { source, mountPoint }, &out)) {
-            error = QStringLiteral("exfat-fuse refused: ") + out;
+            error = u"exfat-fuse refused: "_s + out;
             detach();
             return;
         }
@@ -160,7 +160,7 @@ public:
     ~ExfatMount()
     {
         if (mounted)
-            QProcess::execute(QStringLiteral("fusermount"), { QStringLiteral("-u"), m_Point });
+            QProcess::execute(u"fusermount"_s, { u"-u"_s, m_Point });
         detach();
     }
     ExfatMount(const ExfatMount &) = delete;
@@ -183,7 +183,7 @@ private:
     void detach()
     {
         if (!m_Loop.isEmpty())
-            QProcess::execute(m_Losetup, { QStringLiteral("-d"), m_Loop });
+            QProcess::execute(m_Losetup, { u"-d"_s, m_Loop });
         m_Loop.clear();
     }
 

@@ -10,6 +10,8 @@
 #include <thread>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 // Returns once the clock that stamps file times has moved on, so a change
@@ -18,8 +20,8 @@ namespace velmor::test {
 // look can otherwise share the look's time.
 inline void WaitForFileClockTick()
 {
-    const QByteArray probe = QFile::encodeName(
-        QDir::tempPath() + QStringLiteral("/velmor-clock-") + QString::number(::getpid()));
+    const QByteArray probe
+        = QFile::encodeName(QDir::tempPath() + u"/velmor-clock-"_s + QString::number(::getpid()));
     const auto stamp = [&probe](struct timespec &t) {
         ::unlink(probe.constData());
         const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);

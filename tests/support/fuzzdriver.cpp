@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 VELMOR_SANITIZER_OPTIONS("0")
 
 namespace {
@@ -91,7 +93,7 @@ int main(int argc, char **argv)
             QDir().mkpath(folder);
             int n = 0;
             for (const QByteArray &s : FuzzSeeds()) {
-                QFile f(folder + QStringLiteral("/seed-%1").arg(n++));
+                QFile f(folder + u"/seed-%1"_s.arg(n++));
                 if (!f.open(QIODevice::WriteOnly) || f.write(s) != s.size())
                     return 1;
             }

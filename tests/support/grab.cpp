@@ -4,11 +4,13 @@
 #include <QSaveFile>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 QString saveGrab(QWidget *widget, const QString &name)
 {
-    const QString path = testOutputDir() + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QString path = testOutputDir() + QLatin1Char('/') + name + u".png"_s;
     // Written aside and renamed: the same test may run in two programs at
     // once (alone and in its program's whole run), and one of them may be
     // reading the picture back while the other writes it.

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 // The child's outcome: its exit code, or 128 + the signal that ended it (SIGALRM: it hung).
@@ -29,7 +31,7 @@ struct ChildOutcome
 // terabytes of it at start, so a limit must be given on top of what is there.
 inline qint64 MappedBytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
+    QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
@@ -125,7 +127,7 @@ inline std::string RunUnprivileged(const std::function<QString()> &body)
 {
     constexpr uid_t kNobody = 65534;
     QByteArray home;
-    for (const QString &base : { QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp") }) {
+    for (const QString &base : { QDir::tempPath(), u"/tmp"_s, u"/var/tmp"_s }) {
         if (::geteuid() == 0 && !OthersCanReach(base))
             continue;
         QByteArray pattern = QFile::encodeName(base) + "/velmor-unprivileged-XXXXXX";
@@ -143,9 +145,9 @@ inline std::string RunUnprivileged(const std::function<QString()> &body)
     const ChildText got = RunForText([&] {
         QString complaint;
         if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-            complaint = QStringLiteral("could not drop privileges");
+            complaint = u"could not drop privileges"_s;
         else if (::setenv("TMPDIR", home.constData(), 1) != 0)
-            complaint = QStringLiteral("no TMPDIR");
+            complaint = u"no TMPDIR"_s;
         else
             complaint = body();
         return complaint.toUtf8();

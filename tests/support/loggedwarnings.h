@@ -6,6 +6,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The warnings logging categories give while it lives, with the message
 // handler before it put back afterwards. Exactly: one category, each warning
 // as its text. Prefix: every category that starts with the name, each as
@@ -43,7 +45,7 @@ private:
             if (category == self->m_category)
                 self->m_lines << text;
         } else if (category.startsWith(self->m_category)) {
-            self->m_lines << QString::fromLatin1(category) + QStringLiteral(": ") + text;
+            self->m_lines << QString::fromLatin1(category) + u": "_s + text;
         }
     }
 

@@ -14,13 +14,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 QString testOutputDir()
 {
     QString dir = qEnvironmentVariable("VELMOR_TEST_OUTPUT");
     if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/test-output");
+        dir = QDir::currentPath() + u"/test-output"_s;
     QDir().mkpath(dir);
     return dir;
 }

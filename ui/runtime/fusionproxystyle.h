@@ -7,6 +7,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // The one Style (a proxy made from a style name) over the application's
 // style when that is Fusion, made at the first call; nullptr under any other
 // style. It goes with the application, after every window.
@@ -16,7 +18,7 @@ template<typename Style> Style *SharedFusionProxyStyle()
     if (!qApp)
         return nullptr;
     const QString name = QApplication::style()->name();
-    if (name.compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0)
+    if (name.compare(u"fusion"_s, Qt::CaseInsensitive) != 0)
         return nullptr;
     if (!shared) {
         shared = new Style(name);

@@ -3,6 +3,8 @@
 #include "platform/compat/errortrap.h"
 #include "ui/runtime/commandbars/commandbars.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 qint32 AddControlKeyCode(const QString &key)
@@ -22,7 +24,7 @@ CommandBarControl *AddControl(CommandBar *Controls, qint32 ControlType, qint32 I
     bool CloseSubMenuOnClick, const QString &Description, qint32 Position, bool Temporary)
 {
     CommandBarControl *control = nullptr;
-    ErrorTrap trap(QStringLiteral("AddControl"), QStringLiteral("modGlobalFunctions"));
+    ErrorTrap trap(u"AddControl"_s, u"modGlobalFunctions"_s);
     trap.run([&] {
         if (!Controls)
             return;

@@ -10,6 +10,8 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -105,8 +107,7 @@ bool BandedScrollBarStyle::checked(const QStyleOptionSlider &option, const QWidg
     const qreal ratio = widget ? widget->devicePixelRatio() : 1.0;
     const bool horizontal = option.orientation == Qt::Horizontal;
     const int thickness = horizontal ? option.rect.height() : option.rect.width();
-    const QString key = QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9")
-                            .arg(int(option.orientation))
+    const QString key = u"%1 %2 %3 %4 %5 %6 %7 %8 %9"_s.arg(int(option.orientation))
                             .arg(int(option.state))
                             .arg(int(option.activeSubControls))
                             .arg(int(option.subControls))

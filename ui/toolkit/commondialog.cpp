@@ -154,7 +154,7 @@ QStringList cCommonDialog::QtNameFilters(const QString &filter)
         QString description = parts.at(i);
         // Qt reads the patterns from the last parentheses of the description.
         description.replace(u'(', u'[').replace(u')', u']');
-        out.append(description + QStringLiteral(" (") + patterns.simplified() + QLatin1Char(')'));
+        out.append(description + u" ("_s + patterns.simplified() + QLatin1Char(')'));
     }
     if (parts.size() % 2 == 1 && !parts.last().isEmpty())
         out.append(parts.last());

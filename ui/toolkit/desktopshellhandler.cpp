@@ -47,7 +47,7 @@ bool DesktopShellHandler::showItems(const QStringList &paths)
 {
     if (paths.isEmpty())
         return false;
-    return FileManager1Call(QStringLiteral("ShowItems"), paths)
+    return FileManager1Call(u"ShowItems"_s, paths)
         || QDesktopServices::openUrl(QUrl::fromLocalFile(xGetPath(paths.first())));
 }
 
@@ -55,13 +55,13 @@ bool DesktopShellHandler::showFolders(const QStringList &folders)
 {
     if (folders.isEmpty())
         return false;
-    return FileManager1Call(QStringLiteral("ShowFolders"), folders)
+    return FileManager1Call(u"ShowFolders"_s, folders)
         || QDesktopServices::openUrl(QUrl::fromLocalFile(folders.first()));
 }
 
 bool DesktopShellHandler::showItemProperties(const QStringList &paths)
 {
-    return FileManager1Call(QStringLiteral("ShowItemProperties"), paths) || showItems(paths);
+    return FileManager1Call(u"ShowItemProperties"_s, paths) || showItems(paths);
 }
 
 QString DesktopShellHandler::chooseFolder(const QString &title, const QString &startFolder, bool showFiles)
@@ -110,9 +110,8 @@ bool ChooseApplicationAndOpen(const QString &path, QWidget *parent)
     for (const DesktopApplication &a : apps)
         names.append(a.name);
     bool ok = false;
-    const QString choice = QInputDialog::getItem(parent, TL(6906, QStringLiteral("Öffnen mit")),
-        TL(6907, QStringLiteral("Programm für '%1' wählen:"), QFileInfo(path).fileName()), names, 0, false,
-        &ok);
+    const QString choice = QInputDialog::getItem(parent, TL(6906, u"Öffnen mit"_s),
+        TL(6907, u"Programm für '%1' wählen:"_s, QFileInfo(path).fileName()), names, 0, false, &ok);
     if (!ok)
         return false;
     return LaunchDesktopApplication(apps.at(names.indexOf(choice)), path);

@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QScreen>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 QString GetGdiplusStatusText(qint32 status)
@@ -21,15 +23,14 @@ QString GetGdiplusStatusText(qint32 status)
         "Gdiplus Not Initialized.", "Property Not Found.", "Property Not Supported." };
     if (status >= 1 && status <= 20)
         return QLatin1String(texts[status - 1]);
-    return QStringLiteral("Unknown GDI+ Error.");
+    return u"Unknown GDI+ Error."_s;
 }
 
 qint32 CheckGdiplusStatus(qint32 status)
 {
     if (status == 0)
         return 0;
-    MsgBoxW(GetGdiplusStatusText(status) + QStringLiteral(" GDI+ Error:") + QString::number(status), 0,
-        QStringLiteral("GDI Error"));
+    MsgBoxW(GetGdiplusStatusText(status) + u" GDI+ Error:"_s + QString::number(status), 0, u"GDI Error"_s);
     return status;
 }
 
@@ -53,20 +54,20 @@ QString ColorDepthText(int bits)
 {
     switch (bits) {
     case 1:
-        return QStringLiteral("Monchrom");
+        return u"Monchrom"_s;
     case 4:
-        return QStringLiteral("16");
+        return u"16"_s;
     case 8:
-        return QStringLiteral("256");
+        return u"256"_s;
     case 16:
-        return QStringLiteral("HighColor (65536)");
+        return u"HighColor (65536)"_s;
     case 24:
         // X servers report 24 bits where Windows counts 32: both are true colour.
-        return QStringLiteral("TrueColor (16777216)");
+        return u"TrueColor (16777216)"_s;
     case 32:
-        return QStringLiteral("TrueColor (4294967296)");
+        return u"TrueColor (4294967296)"_s;
     default:
-        return QStringLiteral("UNKNOWN");
+        return u"UNKNOWN"_s;
     }
 }
 
@@ -89,7 +90,7 @@ double GetDpiScaleFactor()
 
 QString ColorToRGBHex(quint32 color)
 {
-    const QString hex = QStringLiteral("%1").arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
+    const QString hex = u"%1"_s.arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper();
     return hex.mid(4, 2) + hex.mid(2, 2) + hex.mid(0, 2);
 }
 
@@ -109,8 +110,7 @@ void ZoomPicture1(PictureBox &source, PictureBox &target, bool shrinkTarget, qui
 {
     const QPixmap picture = source.Picture();
     QSize drawn;
-    ErrorTrap trap(
-        QStringLiteral("ZoomPicture1"), QStringLiteral("z_Grafik"), { debugRef(callSite), debugRef(drawn) });
+    ErrorTrap trap(u"ZoomPicture1"_s, u"z_Grafik"_s, { debugRef(callSite), debugRef(drawn) });
     trap.run([&] {
         if (picture.isNull()) {
             target.Cls();

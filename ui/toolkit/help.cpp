@@ -14,12 +14,14 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 QString HelpFolder()
 {
     QString folder = g_HelpFile;
-    if (folder.endsWith(QStringLiteral(".chm"), Qt::CaseInsensitive))
+    if (folder.endsWith(u".chm"_s, Qt::CaseInsensitive))
         folder.chop(4);
     return folder;
 }
@@ -27,27 +29,26 @@ QString HelpFolder()
 bool CHMisMissing()
 {
     bool missing = false;
-    ErrorTrap trap(QStringLiteral("CHMisMissing"), QStringLiteral("z_HtmlHelp"));
+    ErrorTrap trap(u"CHMisMissing"_s, u"z_HtmlHelp"_s);
     trap.run([&] {
         const QString folder = HelpFolder();
         if (!folder.isEmpty() && QFileInfo(folder).isDir())
             return;
         missing = true;
-        MsgBoxW(TL(1124, QStringLiteral("Die Hilfedatei '%1' konnte nicht gefunden werden!"), folder), 48,
-            g_AppTitle);
+        MsgBoxW(TL(1124, u"Die Hilfedatei '%1' konnte nicht gefunden werden!"_s, folder), 48, g_AppTitle);
     });
     return missing;
 }
 
 bool IsHelpTopic(const QString &topic)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+\\.htm(#[A-Za-z0-9_-]+)?$"));
+    static const QRegularExpression pattern(u"^[A-Za-z0-9_-]+\\.htm(#[A-Za-z0-9_-]+)?$"_s);
     return pattern.match(topic).hasMatch();
 }
 
 void ShowHelpTopic(const QString &topic)
 {
-    ErrorTrap trap(QStringLiteral("ShowHelpTopic"), QStringLiteral("modHtmlHelp"));
+    ErrorTrap trap(u"ShowHelpTopic"_s, u"modHtmlHelp"_s);
     trap.run([&] {
         // A forged topic must not reach outside the help folder.
         if (!IsHelpTopic(topic) || CHMisMissing())
@@ -78,8 +79,8 @@ void ShowHelpTopic(const QString &topic)
                 return;
             }
         }
-        MsgBoxW(TL(9921, QStringLiteral("Die Hilfeseite '%1' konnte nicht geöffnet werden: %2"), path, error),
-            48, g_AppTitle);
+        MsgBoxW(
+            TL(9921, u"Die Hilfeseite '%1' konnte nicht geöffnet werden: %2"_s, path, error), 48, g_AppTitle);
     });
 }
 

@@ -24,12 +24,14 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kReservedNames = QStringLiteral(",CON,PRN,AUX,NUL,COM1,COM2,COM3,COM4,COM5,COM6,COM7,COM8,COM9,"
-                                              "LPT1,LPT2,LPT3,LPT4,LPT5,LPT6,LPT7,LPT8,LPT9,");
+const QString kReservedNames = u",CON,PRN,AUX,NUL,COM1,COM2,COM3,COM4,COM5,COM6,COM7,COM8,COM9,"
+                               "LPT1,LPT2,LPT3,LPT4,LPT5,LPT6,LPT7,LPT8,LPT9,"_s;
 
 // The file-name messages go through MsgBoxW so that a name outside any 8-bit
 // code page shows as typed.
@@ -47,20 +49,17 @@ bool checkFileName(const QString &text)
 QString FileNameCheckMessage(const QString &text)
 {
     // "." and ".." name the folder itself and its parent, never a new file.
-    if (kReservedNames.contains(QLatin1Char(',') + text + QLatin1Char(',')) || text == QStringLiteral(".")
-        || text == QStringLiteral(".."))
-        return TL(5219,
-            QStringLiteral(
-                "Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!"),
+    if (kReservedNames.contains(QLatin1Char(',') + text + QLatin1Char(',')) || text == u"."_s
+        || text == u".."_s)
+        return TL(5219, u"Der Name '%1' ist vom Windows-System reserviert und kann nicht verwendet werden!"_s,
             text);
     for (const QChar c : kForbiddenFileNameChars) {
         if (text.contains(c))
-            return TL(
-                5220, QStringLiteral("Der Name '%2' enthält das ungültige Zeichen '%1'!"), QString(c), text);
+            return TL(5220, u"Der Name '%2' enthält das ungültige Zeichen '%1'!"_s, QString(c), text);
     }
     for (int code = 0; code <= 30; ++code) {
         if (text.contains(QChar(char16_t(code))))
-            return TL(5221, QStringLiteral("Der Name '%1' enthält das ungültige Steuerzeichen Nr.%2!"), text,
+            return TL(5221, u"Der Name '%1' enthält das ungültige Steuerzeichen Nr.%2!"_s, text,
                 QString::number(code));
     }
     return {};
@@ -69,7 +68,7 @@ QString FileNameCheckMessage(const QString &text)
 bool IsValidEmail(const QString &text)
 {
     qsizetype a = 0, z = 0, s = 0, p = 0, q = 0, d = 0, dd = 0;
-    ErrorTrap trap(QStringLiteral("IsValidEmail"), QStringLiteral("mTaskDialogHelper"),
+    ErrorTrap trap(u"IsValidEmail"_s, u"mTaskDialogHelper"_s,
         { debugRef(a), debugRef(z), debugRef(s), debugRef(p), debugRef(q), debugRef(d), debugRef(dd) });
     // An error gives false: an address that could not be checked is not valid.
     return trap.run(
@@ -77,11 +76,11 @@ bool IsValidEmail(const QString &text)
             a = text.indexOf(u'@') + 1;
             z = text.lastIndexOf(u'@') + 1;
             s = text.indexOf(u' ') + 1;
-            p = text.indexOf(QStringLiteral("@.")) + 1;
-            q = text.indexOf(QStringLiteral(".@")) + 1;
+            p = text.indexOf(u"@."_s) + 1;
+            q = text.indexOf(u".@"_s) + 1;
             if (a > 0) {
                 d = text.indexOf(u'.', a + 1) + 1;
-                dd = text.indexOf(QStringLiteral(".."), a + 1) + 1;
+                dd = text.indexOf(u".."_s, a + 1) + 1;
             }
             return !(text.endsWith(u'.') || z != a || p > 0 || q > 0 || a == 0 || dd > 0 || d == 0 || s > 0);
         },
@@ -105,7 +104,7 @@ QString TaskDialog_InputBoxWide(QWidget *Owner, const QString &Prompt, const QSt
 {
     QString text;
     bool accepted = false;
-    ErrorTrap trap(QStringLiteral("TaskDialog_InputBoxWide"), QStringLiteral("mTaskDialogHelper"),
+    ErrorTrap trap(u"TaskDialog_InputBoxWide"_s, u"mTaskDialogHelper"_s,
         { debugRef(Prompt), debugRef(Title), debugRef(Default), debugRef(Trim), debugRef(FileName),
             debugRef(Email), debugRef(NumbersOnly), debugRef(accepted) });
     QString shown = Default;
@@ -136,7 +135,7 @@ QString TaskDialog_InputBoxWide(QWidget *Owner, const QString &Prompt, const QSt
             else if (NumbersOnly) {
                 accepted = IsNumberText(text);
                 if (!accepted)
-                    MsgBoxW(TL(5464, QStringLiteral("Die eingegebene Zahl ist ungültig!")), 48);
+                    MsgBoxW(TL(5464, u"Die eingegebene Zahl ist ungültig!"_s), 48);
             } else
                 accepted = true;
             if (accepted)
@@ -160,8 +159,8 @@ QString InputBoxWide(QWidget *Owner, const QString &Prompt, const QString &Title
 frmTextInputW::frmTextInputW(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setObjectName(QStringLiteral("frmTextInputW"));
-    setWindowTitle(QStringLiteral("Form1"));
+    setObjectName(u"frmTextInputW"_s);
+    setWindowTitle(u"Form1"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -169,18 +168,18 @@ frmTextInputW::frmTextInputW(QWidget *parent)
     setAutoFillBackground(true);
 
     txtInput = new TextBoxW(this);
-    txtInput->setObjectName(QStringLiteral("txtInput"));
+    txtInput->setObjectName(u"txtInput"_s);
     QPalette tp = txtInput->lineEdit()->palette();
     tp.setColor(QPalette::Base, Qt::white);
     tp.setColor(QPalette::Text, Qt::black);
     txtInput->lineEdit()->setPalette(tp);
     txtInput->lineEdit()->installEventFilter(this);
     cmdOK = new BackstageButton(this);
-    cmdOK->setText(TL(1489, QStringLiteral("OK")));
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setText(TL(1489, u"OK"_s));
+    cmdOK->setObjectName(u"cmdOK"_s);
     cmdCancel = new BackstageButton(this);
-    cmdCancel->setText(TL(400, QStringLiteral("Abbrechen")));
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setText(TL(400, u"Abbrechen"_s));
+    cmdCancel->setObjectName(u"cmdCancel"_s);
     cmdOK->setAutoDefault(false);
     cmdCancel->setAutoDefault(false);
 
@@ -312,7 +311,7 @@ QString InputBoxW(const QString &Prompt, const QString &Caption, const QString &
     const QString &HelpTopic, const QString &ForbiddenChars, bool IsFileName)
 {
     QString result;
-    ErrorTrap trap(QStringLiteral("InputBoxW"), QStringLiteral("UnicodeInputBox"),
+    ErrorTrap trap(u"InputBoxW"_s, u"UnicodeInputBox"_s,
         { debugRef(Prompt), debugRef(Caption), debugRef(Default), debugRef(NumbersOnly) });
     trap.run([&] {
         // The Enter that led here must not confirm the new window.

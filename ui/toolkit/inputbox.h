@@ -11,6 +11,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 class CTooltip;
 
 // The checks of a file name typed into an input box. Returns the message that
@@ -73,6 +75,6 @@ QString InputBoxW(const QString &Prompt, const QString &Caption, const QString &
     const QString &HelpTopic, const QString &ForbiddenChars, bool IsFileName);
 
 // The nine characters a file name may not hold, in the order they are tried.
-inline const QString kForbiddenFileNameChars = QStringLiteral("\\/:*?\"<>|");
+inline const QString kForbiddenFileNameChars = u"\\/:*?\"<>|"_s;
 
 } // namespace velmor

@@ -11,6 +11,8 @@
 #include <QStyle>
 #include <QTimer>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -77,7 +79,7 @@ QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner)
 {
     auto *box = new QMessageBox(owner);
     box->setWindowTitle(request.Caption);
-    box->setText(QString(request.Prompt).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    box->setText(QString(request.Prompt).replace(u"\r\n"_s, u"\n"_s));
     box->setTextFormat(Qt::PlainText);
     if (request.Style & MB_USERICON) {
         const QIcon icon = userIcon(request.IconName);

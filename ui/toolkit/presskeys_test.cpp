@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(PressKeys, ReachTheFocusedWidget)
@@ -15,8 +17,8 @@ TEST(PressKeys, ReachTheFocusedWidget)
     edit.setFocus();
     QApplication::setActiveWindow(&edit);
     ASSERT_EQ(QApplication::focusWidget(), &edit);
-    EXPECT_TRUE(PressKeys(QStringLiteral("ab+c{BS}{HOME}x"), true));
-    EXPECT_EQ(edit.text(), QStringLiteral("xab"));
-    EXPECT_FALSE(PressKeys(QStringLiteral("{Nope}"), true));
-    EXPECT_EQ(edit.text(), QStringLiteral("xab"));
+    EXPECT_TRUE(PressKeys(u"ab+c{BS}{HOME}x"_s, true));
+    EXPECT_EQ(edit.text(), u"xab"_s);
+    EXPECT_FALSE(PressKeys(u"{Nope}"_s, true));
+    EXPECT_EQ(edit.text(), u"xab"_s);
 }

@@ -15,6 +15,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -97,7 +99,7 @@ void RTB_LoadText(RichTextBox &Box, const QString &FileName, qint64 FileSize, qi
     bool ScrollToEnd, const QString &StartText, bool IsRtf)
 {
     const WindowColors colors = CurrentWindowColors();
-    ErrorTrap trap(QStringLiteral("RTB_LoadText"), QStringLiteral("modMain"),
+    ErrorTrap trap(u"RTB_LoadText"_s, u"modMain"_s,
         { debugRef(FileName), debugRef(FileSize), debugRef(LoadFormat), debugRef(ScrollToEnd),
             debugRef(IsRtf) });
     UpdateLock lock(Box);
@@ -133,10 +135,8 @@ void RTB_LoadText(RichTextBox &Box, const QString &FileName, qint64 FileSize, qi
             else
                 loaded = Box.LoadFile(FileName, LoadFormat, intoSelection, errorNumber, errorText);
             if (!loaded) {
-                Box.setText(
-                    TL(3735, QStringLiteral("Die Datei '%1' kann nicht angezeigt werden!%!%!"), FileName)
-                    + QStringLiteral("ERROR: ") + QString::number(errorNumber) + QStringLiteral(" - ")
-                    + errorText);
+                Box.setText(TL(3735, u"Die Datei '%1' kann nicht angezeigt werden!%!%!"_s, FileName)
+                    + u"ERROR: "_s + QString::number(errorNumber) + u" - "_s + errorText);
                 return;
             }
             if (intoSelection) {

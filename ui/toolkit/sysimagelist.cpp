@@ -14,6 +14,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -41,22 +43,22 @@ QString FolderIconName(const QString &path, const QList<MountEntry> &mounts, con
     const QString &sysRoot)
 {
     if (!exists)
-        return QStringLiteral("folder-missing");
+        return u"folder-missing"_s;
     const QString folder = withoutTrailingSeparator(path);
     if (!home.isEmpty() && folder == withoutTrailingSeparator(home))
-        return QStringLiteral("user-home");
+        return u"user-home"_s;
     const MountEntry *mount = MountOfPath(mounts, folder);
     if (!mount || withoutTrailingSeparator(mount->mountPoint) != folder)
-        return QStringLiteral("folder");
+        return u"folder"_s;
     switch (DriveTypeOfMount(*mount, sysRoot)) {
     case DRIVE_REMOVABLE:
-        return QStringLiteral("drive-removable-media");
+        return u"drive-removable-media"_s;
     case DRIVE_REMOTE:
-        return QStringLiteral("folder-remote");
+        return u"folder-remote"_s;
     case DRIVE_CDROM:
-        return QStringLiteral("drive-optical");
+        return u"drive-optical"_s;
     default:
-        return QStringLiteral("drive-harddisk");
+        return u"drive-harddisk"_s;
     }
 }
 
@@ -64,7 +66,7 @@ QIcon FolderIcon(const QString &name)
 {
     if (name == QLatin1String("folder-missing")) {
         // The folder as the style draws a disabled one.
-        const QIcon folder = FolderIcon(QStringLiteral("folder"));
+        const QIcon folder = FolderIcon(u"folder"_s);
         QIcon greyed;
         for (int size : { 16, 22, 24, 32, 48 })
             greyed.addPixmap(folder.pixmap(size, QIcon::Disabled));
@@ -130,20 +132,20 @@ qint32 cVBALSysImageList::ItemIndex(
     if (readFromDisk && path.startsWith(u'/') && ((attributes & kDirectory) || isFolderOnDisk(path))) {
         const QString place = FolderIconName(path, ReadMountInfo(), QDir::homePath(), isFolderOnDisk(path));
         if (place != QLatin1String("folder")) {
-            typeName = m_mime.mimeTypeForName(QStringLiteral("inode/directory")).comment();
-            return indexOfIcon(QStringLiteral("place:") + place, [&place] { return FolderIcon(place); });
+            typeName = m_mime.mimeTypeForName(u"inode/directory"_s).comment();
+            return indexOfIcon(u"place:"_s + place, [&place] { return FolderIcon(place); });
         }
     }
     QMimeType type;
     if ((attributes & kDirectory) || (readFromDisk && isFolderOnDisk(path))) {
-        type = m_mime.mimeTypeForName(QStringLiteral("inode/directory"));
+        type = m_mime.mimeTypeForName(u"inode/directory"_s);
     } else if (readFromDisk && QFileInfo::exists(path)) {
         type = m_mime.mimeTypeForFile(path, QMimeDatabase::MatchContent);
         if (type.isDefault())
             type = m_mime.mimeTypeForFile(path, QMimeDatabase::MatchExtension);
     } else {
         // A bare extension names a file of that type.
-        const QString name = path.contains(u'.') ? path : QStringLiteral("x.") + path;
+        const QString name = path.contains(u'.') ? path : u"x."_s + path;
         type = m_mime.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     }
     if (!type.isValid())
@@ -155,7 +157,7 @@ qint32 cVBALSysImageList::ItemIndex(
         if (icon.isNull()) {
             QStyle *style = QApplication::style();
             icon = style->standardIcon(
-                type.name() == QStringLiteral("inode/directory") ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+                type.name() == u"inode/directory"_s ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
         }
         return icon;
     });

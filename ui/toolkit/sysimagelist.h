@@ -15,6 +15,8 @@ class QWidget;
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 struct MountEntry;
 
 // The theme icon name of a folder or drive of the source list: "user-home"
@@ -22,7 +24,7 @@ struct MountEntry;
 // "folder-remote" (network), "drive-optical" or "drive-harddisk"; "folder-missing"
 // for a folder that is not there (no theme has one: a greyed folder); else "folder".
 QString FolderIconName(const QString &path, const QList<MountEntry> &mounts, const QString &home, bool exists,
-    const QString &sysRoot = QStringLiteral("/sys"));
+    const QString &sysRoot = u"/sys"_s);
 // The icon of such a name, from the theme, else the style's nearest one.
 QIcon FolderIcon(const QString &name);
 

@@ -6,11 +6,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLf = u"\r\n"_s;
 
 void splitButtons(const QList<TaskDialogConfig::Button> &buttons, QList<qint32> &ids, QStringList &texts)
 {
@@ -38,7 +40,7 @@ TaskDialogConfig::TaskDialogConfig()
 QString TaskDialogConfig::defaultTitle()
 {
     const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Velmor") : name;
+    return name.isEmpty() ? u"Velmor"_s : name;
 }
 
 void TaskDialogConfig::resetSettings()
@@ -269,9 +271,9 @@ bool TaskDialogConfig::padPage(PageConfig &page, bool navigating, bool autoclose
         || ((page.flags & TDX_COMBO) && ComboAlign == 2) || ((page.flags & TDX_SLIDER) && SliderAlign == 2)
         || ((page.flags & TDX_DATETIME) && DateTimeAlign == 2);
     if (footerControl && page.footer.isEmpty())
-        page.footer = QStringLiteral("$input");
-    if (page.footer == QStringLiteral("$input"))
-        page.footer = QStringLiteral(" ");
+        page.footer = u"$input"_s;
+    if (page.footer == u"$input"_s)
+        page.footer = u" "_s;
 
     const bool contentControl = ((page.flags & TDX_INPUT) && InputAlign == 0)
         || ((page.flags & TDX_COMBO) && ComboAlign == 0) || ((page.flags & TDX_SLIDER) && SliderAlign == 0)
@@ -281,7 +283,7 @@ bool TaskDialogConfig::padPage(PageConfig &page, bool navigating, bool autoclose
             if (!page.content.endsWith(kCrLf + kCrLf + QLatin1Char(' '))) {
                 page.content += kCrLf + kCrLf;
                 const bool links = page.flags & TDF_ENABLE_HYPERLINKS;
-                if (links && (navigating || page.content.toLower().contains(QStringLiteral("<a href"))))
+                if (links && (navigating || page.content.toLower().contains(u"<a href"_s)))
                     page.content += QLatin1Char(' ');
                 padded = true;
             }

@@ -16,11 +16,13 @@
 #include <algorithm>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kCrLf = u"\r\n"_s;
 
 // Common buttons in the order they are placed, with the ids they close with.
 struct CommonDef
@@ -41,20 +43,17 @@ const CommonDef kCommon[] = {
 // Content with <a href> links shown as links, the rest as plain text.
 QString linkedHtml(const QString &text)
 {
-    static const QRegularExpression link(QStringLiteral("<a\\s+href\\s*=\\s*\"([^\"]*)\"\\s*>(.*?)</a>"),
+    static const QRegularExpression link(u"<a\\s+href\\s*=\\s*\"([^\"]*)\"\\s*>(.*?)</a>"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     QString html;
     qsizetype at = 0;
     auto plain = [](const QString &s) {
-        return s.toHtmlEscaped()
-            .replace(QStringLiteral("\r\n"), QStringLiteral("<br>"))
-            .replace(u'\n', QStringLiteral("<br>"));
+        return s.toHtmlEscaped().replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s);
     };
     for (auto it = link.globalMatch(text); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         html += plain(text.mid(at, m.capturedStart() - at));
-        html += QStringLiteral("<a href=\"") + m.captured(1).toHtmlEscaped() + QStringLiteral("\">")
-            + plain(m.captured(2)) + QStringLiteral("</a>");
+        html += u"<a href=\""_s + m.captured(1).toHtmlEscaped() + u"\">"_s + plain(m.captured(2)) + u"</a>"_s;
         at = m.capturedEnd();
     }
     html += plain(text.mid(at));
@@ -184,7 +183,7 @@ void setLabelText(QLabel *label, const QString &text, bool links)
         label->setText(linkedHtml(shown));
     } else {
         label->setTextFormat(Qt::PlainText);
-        label->setText(QString(shown).replace(kCrLf, QStringLiteral("\n")));
+        label->setText(QString(shown).replace(kCrLf, u"\n"_s));
     }
     label->setVisible(!shown.trimmed().isEmpty());
 }
@@ -343,7 +342,7 @@ void TaskDialogPageBuilder::buildPage(
             row->addWidget(b);
             addButton(c.id, b);
             if (c.id == settings.m_splitButton) {
-                auto *menuArrow = new QPushButton(QStringLiteral("\u25BE"), pageWidget);
+                auto *menuArrow = new QPushButton(u"\u25BE"_s, pageWidget);
                 menuArrow->setMaximumWidth(menuArrow->sizeHint().height());
                 row->addWidget(menuArrow);
                 connect(menuArrow, &QPushButton::clicked, this, [this, b] { emit dropdownClicked(b); });
@@ -458,14 +457,14 @@ void TaskDialogPageBuilder::createExtraControls(
         if (area == AreaFooter && footerAlign == 1)
             slot->addStretch();
         if (area == AreaFooter && settings.m_footer.isEmpty() && m_footerLabel)
-            m_footerLabel->setText(QStringLiteral(" "));
+            m_footerLabel->setText(u" "_s);
     };
 
     if (page.flags & TDX_INPUT) {
         extraRequested = true;
         if (claimArea(settings.InputAlign)) {
             m_input = new QLineEdit(parent);
-            m_input->setObjectName(QStringLiteral("TaskDialogInput"));
+            m_input->setObjectName(u"TaskDialogInput"_s);
             m_input->setAlignment(settings.m_inputAlignText == 1 ? Qt::AlignRight
                     : settings.m_inputAlignText == 2             ? Qt::AlignHCenter
                                                                  : Qt::AlignLeft);
@@ -518,9 +517,8 @@ void TaskDialogPageBuilder::createExtraControls(
                 auto *p = new QDateTimeEdit(box);
                 p->setCalendarPopup(!time);
                 p->setDisplayFormat(time ? QLocale().timeFormat(QLocale::ShortFormat)
-                            + (QLocale().timeFormat(QLocale::ShortFormat).contains(u's')
-                                    ? QString()
-                                    : QStringLiteral(":ss"))
+                            + (QLocale().timeFormat(QLocale::ShortFormat).contains(u's') ? QString()
+                                                                                         : u":ss"_s)
                                          : QLocale().dateFormat(QLocale::ShortFormat));
                 if (check) {
                     checkBox = new QCheckBox(box);
@@ -567,7 +565,7 @@ void TaskDialogPageBuilder::createExtraControls(
         extraRequested = true;
         if (claimArea(settings.SliderAlign)) {
             m_slider = new QSlider(Qt::Horizontal, parent);
-            m_slider->setObjectName(QStringLiteral("Slider"));
+            m_slider->setObjectName(u"Slider"_s);
             m_slider->setRange(settings.m_sliderMin, settings.m_sliderMax);
             m_slider->setTickInterval(settings.m_sliderFreq);
             m_slider->setSingleStep(settings.m_sliderSmall);

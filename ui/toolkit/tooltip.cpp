@@ -12,6 +12,8 @@
 #include <QToolTip>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -19,9 +21,9 @@ namespace {
 QString plainHtml(const QString &text)
 {
     QString html = text.toHtmlEscaped();
-    html.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    html.replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    html.replace(u"\r\n"_s, u"<br>"_s);
+    html.replace(QLatin1Char('\n'), u"<br>"_s);
+    html.replace(QLatin1Char('\r'), u"<br>"_s);
     return html;
 }
 
@@ -81,7 +83,7 @@ qint32 CTooltip::build(QWidget *control, bool wrap)
     m_control->installEventFilter(this);
     auto *popup = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     popup->setAttribute(Qt::WA_ShowWithoutActivating);
-    popup->setObjectName(QStringLiteral("CTooltip"));
+    popup->setObjectName(u"CTooltip"_s);
     popup->setForegroundRole(QPalette::ToolTipText);
     popup->setBackgroundRole(QPalette::ToolTipBase);
     popup->setAutoFillBackground(true);
@@ -108,14 +110,13 @@ void CTooltip::refreshText()
     QString html;
     if (!Title.isEmpty() || Icon != 0) {
         const QString icon = Icon > 0 && Icon < 4 ? QString::fromUtf8(icons[Icon]) : QString();
-        html += QStringLiteral("<b>") + icon.toHtmlEscaped() + plainHtml(Title) + QStringLiteral("</b><br>");
+        html += u"<b>"_s + icon.toHtmlEscaped() + plainHtml(Title) + u"</b><br>"_s;
     }
     html += plainHtml(TipText);
     m_popup->setTextFormat(Qt::RichText);
     // Without wrapping a line breaks only where the text has a line break.
-    const QString style = m_wrap ? QStringLiteral("white-space:pre-wrap") : QStringLiteral("white-space:pre");
-    m_popup->setText(
-        QStringLiteral("<span style=\"") + style + QStringLiteral("\">") + html + QStringLiteral("</span>"));
+    const QString style = m_wrap ? u"white-space:pre-wrap"_s : u"white-space:pre"_s;
+    m_popup->setText(u"<span style=\""_s + style + u"\">"_s + html + u"</span>"_s);
     m_popup->setWordWrap(m_wrap);
     if (m_wrap)
         m_popup->setMaximumWidth(TipTextWidth());

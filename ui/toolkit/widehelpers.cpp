@@ -11,6 +11,8 @@
 #include <QTreeView>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 void SetFormCaptionW(QWidget *window, const QString &caption, bool store)
@@ -64,9 +66,9 @@ QString FileNameFromUri(const QByteArray &uri)
 
 bool GetDroppedFileNames(const QMimeData *data, QStringList &names)
 {
-    if (!data || !data->hasFormat(QStringLiteral("text/uri-list")))
+    if (!data || !data->hasFormat(u"text/uri-list"_s))
         return false;
-    const QByteArray list = data->data(QStringLiteral("text/uri-list"));
+    const QByteArray list = data->data(u"text/uri-list"_s);
     QStringList found;
     for (const QByteArray &line : list.split('\n')) {
         const QByteArray entry = line.trimmed();
@@ -86,13 +88,13 @@ void ListView_AutosizeColumns(QTreeView *list, bool suspendRedraw)
 {
     if (!list)
         return;
-    ErrorTrap trap(QStringLiteral("ListView_AutosizeColumns"), QStringLiteral("modMain"));
+    ErrorTrap trap(u"ListView_AutosizeColumns"_s, u"modMain"_s);
     trap.run([&] {
         if (suspendRedraw)
             list->setUpdatesEnabled(false);
         QHeaderView *header = list->header();
         const int count = header->count();
-        const bool source = list->objectName() == QStringLiteral("lvwSource");
+        const bool source = list->objectName() == u"lvwSource"_s;
         for (int i = 0; i < count; ++i) {
             const int column = i + 1;
             list->setColumnHidden(i, false);

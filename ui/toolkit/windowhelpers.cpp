@@ -18,6 +18,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -39,7 +41,7 @@ void dropDeadForms()
     std::erase_if(loadedForms(), [](const LoadedForm &f) { return f.form.isNull(); });
 }
 
-const QString kInitMarker = QStringLiteral("1-2");
+const QString kInitMarker = u"1-2"_s;
 
 qint32 readInt(const QString &section, const QString &key, qint32 def, const QString &file)
 {
@@ -81,7 +83,7 @@ public:
         , m_outer(outer)
         , m_withPosition(withPosition)
     {
-        setObjectName(QStringLiteral("velmorFrameFit"));
+        setObjectName(u"velmorFrameFit"_s);
         form->installEventFilter(this);
         // The frame may come without an event that says so: look again for a
         // while the window shows (it may be hidden again before it is framed).
@@ -158,7 +160,7 @@ private:
 void applyOuterRect(QWidget *form, const QRect &outer, bool withPosition)
 {
     for (QObject *old : form->children()) {
-        if (old->objectName() == QStringLiteral("velmorFrameFit"))
+        if (old->objectName() == u"velmorFrameFit"_s)
             delete old;
     }
     if (withPosition)
@@ -271,11 +273,11 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
     if (!form)
         return;
     const QString name = form->objectName();
-    ErrorTrap trap(QStringLiteral("Load_Form_Position"), QStringLiteral("z_Window"),
+    ErrorTrap trap(u"Load_Form_Position"_s, u"z_Window"_s,
         { debugRef(name), debugRef(section), debugRef(left), debugRef(top), debugRef(right), debugRef(bottom),
             debugRef(iniFile) });
     trap.run([&] {
-        if (ProfileGetItemWide(section, name + QStringLiteral("_Init"), QString(), iniFile) != kInitMarker)
+        if (ProfileGetItemWide(section, name + u"_Init"_s, QString(), iniFile) != kInitMarker)
             return;
         const QScreen *primary = QGuiApplication::primaryScreen();
         const QRect screen = primary ? primary->geometry() : QRect(0, 0, 1024, 768);
@@ -284,10 +286,10 @@ void Load_Form_Position(QWidget *form, const QString &section, qint32 &left, qin
             left = qMax(0, (screen.width() - frame.width()) / 2);
             top = qMax(0, (screen.height() - frame.height()) / 2);
         }
-        const qint32 l = readInt(section, name + QStringLiteral("_Left"), left, iniFile);
-        const qint32 t = readInt(section, name + QStringLiteral("_Top"), top, iniFile);
-        const qint32 r = readInt(section, name + QStringLiteral("_Right"), right, iniFile);
-        const qint32 b = readInt(section, name + QStringLiteral("_Bottom"), bottom, iniFile);
+        const qint32 l = readInt(section, name + u"_Left"_s, left, iniFile);
+        const qint32 t = readInt(section, name + u"_Top"_s, top, iniFile);
+        const qint32 r = readInt(section, name + u"_Right"_s, right, iniFile);
+        const qint32 b = readInt(section, name + u"_Bottom"_s, bottom, iniFile);
         const QSize outer(qMax(1, r - l), qMax(1, b - t));
         if (sizeOnly) {
             applyOuterRect(form, QRect(QPoint(), outer), false);
@@ -378,22 +380,18 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
     if (!form)
         return;
     const QString name = form->objectName();
-    ErrorTrap trap(QStringLiteral("Save_Form_Position"), QStringLiteral("z_Window"),
-        { debugRef(name), debugRef(section), debugRef(iniFile) });
+    ErrorTrap trap(
+        u"Save_Form_Position"_s, u"z_Window"_s, { debugRef(name), debugRef(section), debugRef(iniFile) });
     const auto writeAll = [&] {
-        ProfileWriteItemWide(section, name + QStringLiteral("_Init"), kInitMarker, iniFile, true, false);
+        ProfileWriteItemWide(section, name + u"_Init"_s, kInitMarker, iniFile, true, false);
         const Qt::WindowStates state = form->windowState();
         const qint32 stateCode = state & Qt::WindowMinimized ? 1 : state & Qt::WindowMaximized ? 2 : 0;
-        writeInt(section, name + QStringLiteral("_Flags"), 0, iniFile);
-        writeInt(section, name + QStringLiteral("_MinX"), -1, iniFile);
-        writeInt(section, name + QStringLiteral("_MinY"), -1, iniFile);
-        writeInt(section, name + QStringLiteral("_MaxX"), -1, iniFile);
-        writeInt(section, name + QStringLiteral("_MaxY"), -1, iniFile);
-        writeInt(section, name + QStringLiteral("_ShowCmd"),
-            stateCode == 1       ? 2
-                : stateCode == 2 ? 3
-                                 : 1,
-            iniFile);
+        writeInt(section, name + u"_Flags"_s, 0, iniFile);
+        writeInt(section, name + u"_MinX"_s, -1, iniFile);
+        writeInt(section, name + u"_MinY"_s, -1, iniFile);
+        writeInt(section, name + u"_MaxX"_s, -1, iniFile);
+        writeInt(section, name + u"_MaxY"_s, -1, iniFile);
+        writeInt(section, name + u"_ShowCmd"_s, stateCode == 1 ? 2 : stateCode == 2 ? 3 : 1, iniFile);
         // The outer rectangle; a minimised or maximised window keeps its normal one.
         const QMargins margins = frameMargins(form);
         QRect rect = form->normalGeometry();
@@ -408,11 +406,11 @@ void Save_Form_Position(QWidget *form, const QString &section, const QString &in
                     rect = fit->outerFor(rect);
             }
         }
-        writeInt(section, name + QStringLiteral("_Left"), rect.left(), iniFile);
-        writeInt(section, name + QStringLiteral("_Top"), rect.top(), iniFile);
-        writeInt(section, name + QStringLiteral("_Right"), rect.left() + rect.width(), iniFile);
-        writeInt(section, name + QStringLiteral("_Bottom"), rect.top() + rect.height(), iniFile);
-        writeInt(section, name + QStringLiteral("_WindowState"), stateCode, iniFile);
+        writeInt(section, name + u"_Left"_s, rect.left(), iniFile);
+        writeInt(section, name + u"_Top"_s, rect.top(), iniFile);
+        writeInt(section, name + u"_Right"_s, rect.left() + rect.width(), iniFile);
+        writeInt(section, name + u"_Bottom"_s, rect.top() + rect.height(), iniFile);
+        writeInt(section, name + u"_WindowState"_s, stateCode, iniFile);
     };
     trap.run([&] {
         // One safe replace of the file for all the keys, not one each (each

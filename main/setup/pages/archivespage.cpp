@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 using setuppage::Check;
@@ -24,10 +26,10 @@ ArchivesPage::ArchivesPage(QWidget *page)
     : SetupPage(page, page)
 {
     auto *l = new QVBoxLayout(page);
-    krFrame12 = Named(new FrameW(TL(4036, QStringLiteral("Archivdateien"))), Indexed("krFrame", 12));
+    krFrame12 = Named(new FrameW(TL(4036, u"Archivdateien"_s)), Indexed("krFrame", 12));
     auto *a = new QVBoxLayout(krFrame12);
     chkScanArchives = Check("chkScanArchives", 5357, "Archive mit den folgenden Dateiendungen durchsuchen:");
-    lbArchive = Named(new ListBoxW, QStringLiteral("lbArchive"));
+    lbArchive = Named(new ListBoxW, u"lbArchive"_s);
     lbArchive->setStyle(1);
     lbArchive->setFlow(QListView::TopToBottom);
     lbArchive->setWrapping(true);

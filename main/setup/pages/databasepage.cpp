@@ -32,11 +32,6 @@ namespace velmor {
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-
-} // namespace
-
 DatabasePage::DatabasePage(QWidget *page)
     : SetupPage(page, page)
     , m_page(page)
@@ -81,7 +76,7 @@ DatabasePage::DatabasePage(QWidget *page)
         "Löscht die aktuelle Datenbankdatei und erstellt die Datenbank neu");
     h->addStretch(1);
     l->addLayout(h);
-    pgbDB = Named(new QProgressBar, QStringLiteral("pgbDB"));
+    pgbDB = Named(new QProgressBar, u"pgbDB"_s);
     pgbDB->setVisible(false);
     pgbDB->setTextVisible(true);
     l->addWidget(pgbDB);
@@ -89,7 +84,7 @@ DatabasePage::DatabasePage(QWidget *page)
     info->setCaption(TL(5596, u"Datenbank-Info"_s));
     Label1[104] = info;
     l->addWidget(info);
-    lvwDBinfo = Named(new ListView, QStringLiteral("lvwDBinfo"));
+    lvwDBinfo = Named(new ListView, u"lvwDBinfo"_s);
     lvwDBinfo->ColumnHeaderAdd(QString(), QString(), 150);
     lvwDBinfo->ColumnHeaderAdd(QString(), QString(), 150);
     lvwDBinfo->setHeaderHidden(true);
@@ -150,17 +145,16 @@ void DatabasePage::FillDBinfo()
             item->setSubItem(1, value);
     };
     auto count = [&db](const char *table, const QString &where = QString()) -> qint64 {
-        cRecordset rs
-            = db.query(QStringLiteral("SELECT count(id) FROM %1%2").arg(QLatin1String(table), where));
+        cRecordset rs = db.query(u"SELECT count(id) FROM %1%2"_s.arg(QLatin1String(table), where));
         return rs.atEnd() ? 0 : rs.int64Value(0);
     };
     // The first-block digests kept beside the checksums are no checksums.
-    const QString checksumsOnly = QStringLiteral(" WHERE ctype < %1").arg(ChecksumCache::FirstBlockType);
+    const QString checksumsOnly = u" WHERE ctype < %1"_s.arg(ChecksumCache::FirstBlockType);
     try {
         cSelectCommand &ver = db.selectCommand("SELECT ver FROM config WHERE id = ?");
         ver.setInt32(1, 1);
         cRecordset rs = ver.execute();
-        QString version = QStringLiteral("?");
+        QString version = u"?"_s;
         if (!rs.atEnd()) {
             const QString v = rs.value(0).toString();
             rs.moveNext();
@@ -195,7 +189,7 @@ void DatabasePage::cmdDBclean_Click()
     const DBCleanResult r = CleanChecksumDatabase(*DBChecksum(), [&](qint64 done, qint64 total) {
         pgbDB->setMaximum(int(std::min<qint64>(total, INT_MAX)));
         pgbDB->setValue(int(std::min<qint64>(done, INT_MAX)));
-        pgbDB->setFormat(QStringLiteral("%1 / %2").arg(done).arg(total));
+        pgbDB->setFormat(u"%1 / %2"_s.arg(done).arg(total));
         if (refresh.elapsed() >= 1000) {
             refresh.restart();
             EventPump::doEventsNow();

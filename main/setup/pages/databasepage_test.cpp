@@ -13,13 +13,15 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
 
 qint64 Checksums()
 {
-    return DBChecksum()->query(QStringLiteral("SELECT count(id) FROM hashc")).int64Value(0);
+    return DBChecksum()->query(u"SELECT count(id) FROM hashc"_s).int64Value(0);
 }
 
 // A data folder of its own with a new, empty checksum database, made through
@@ -37,10 +39,8 @@ protected:
     // One file with one checksum.
     void addOneChecksum() const
     {
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO files (id, file) VALUES (1, '%1/x')").arg(m_data.path()));
-        DBChecksum()->execute(
-            QStringLiteral("INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"));
+        DBChecksum()->execute(u"INSERT INTO files (id, file) VALUES (1, '%1/x')"_s.arg(m_data.path()));
+        DBChecksum()->execute(u"INSERT INTO hashc (fileid, fsize, fdate, ctype) VALUES (1, 1, 1, 2)"_s);
     }
     static QList<QStringList> infoRows(DatabasePage &page)
     {
@@ -72,12 +72,12 @@ TEST_F(DatabasePageTest, ResetAsksAndKeepsEverythingWhenCancelled)
         { IDOK, 0, "0", 2 },
     };
     for (const auto &c : cases) {
-        DBChecksum()->execute(QStringLiteral("DELETE FROM hashc"));
-        DBChecksum()->execute(QStringLiteral("DELETE FROM files"));
+        DBChecksum()->execute(u"DELETE FROM hashc"_s);
+        DBChecksum()->execute(u"DELETE FROM files"_s);
         addOneChecksum();
         page.GetDBinfo();
         ASSERT_EQ(page.lvwDBinfo->ListCount(), 4);
-        ASSERT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QStringLiteral("1"));
+        ASSERT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), u"1"_s);
         ScriptedMsgBox script({ c.answer, IDOK });
         page.cmdDBclear_Click();
         EXPECT_EQ(script.count(), c.messages) << c.answer;
@@ -85,14 +85,13 @@ TEST_F(DatabasePageTest, ResetAsksAndKeepsEverythingWhenCancelled)
         EXPECT_EQ(page.lvwDBinfo->ListItemAt(3)->SubItem(1), QString::fromUtf8(c.infoAfter)) << c.answer;
     }
     // The clean hands the window back and hides its bar when done.
-    DBChecksum()->execute(
-        QStringLiteral("INSERT INTO files (id, file) VALUES (2, '%1/gone/y')").arg(m_data.path()));
+    DBChecksum()->execute(u"INSERT INTO files (id, file) VALUES (2, '%1/gone/y')"_s.arg(m_data.path()));
     ScriptedMsgBox script({ IDOK });
     page.cmdDBclean_Click();
     EXPECT_TRUE(host.isEnabled());
     EXPECT_FALSE(page.pgbDB->isVisible());
     ASSERT_EQ(script.count(), 1);
-    EXPECT_TRUE(script.requests().last().Prompt.contains(QStringLiteral("1 Dateien")));
+    EXPECT_TRUE(script.requests().last().Prompt.contains(u"1 Dateien"_s));
 }
 
 // The load opens the database at once but reads its figures only when the

@@ -72,10 +72,10 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
         auto *swLine = new QHBoxLayout;
         swLine->addWidget(s.sw);
         swLine->addStretch(1);
-        swLine->addWidget(setuppage::HelpButton(
-            s.page == 3 ? QStringLiteral("filter_file.htm#list") : QStringLiteral("filter_folder.htm#list")));
+        swLine->addWidget(
+            setuppage::HelpButton(s.page == 3 ? u"filter_file.htm#list"_s : u"filter_folder.htm#list"_s));
         l->addLayout(swLine);
-        s.list = Named(new ListView, s.page == 3 ? QStringLiteral("lvwFiF") : QStringLiteral("lvwFoF"));
+        s.list = Named(new ListView, s.page == 3 ? u"lvwFiF"_s : u"lvwFoF"_s);
         s.list->ColumnHeaderAdd(QString(), TL(5206, u"Filterliste:"_s), 300);
         s.list->setCheckboxes(true);
         l->addWidget(s.list, 1);
@@ -98,15 +98,15 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
             Indexed("chkOptFilterGrossKleinBeachten", i));
         auto *helpLine = new QHBoxLayout;
         helpLine->addStretch(1);
-        helpLine->addWidget(setuppage::HelpButton(s.page == 3 ? QStringLiteral("filter_file.htm#options")
-                                                              : QStringLiteral("filter_folder.htm#options")));
+        helpLine->addWidget(setuppage::HelpButton(
+            s.page == 3 ? u"filter_file.htm#options"_s : u"filter_folder.htm#options"_s));
         ol->addLayout(helpLine);
         ol->addWidget(chkOptFilterPlatzhalterVerwenden[i]);
         ol->addWidget(chkOptFilterGrossKleinBeachten[i]);
         if (s.page == 4) {
             chkOptFilterOrdnerUnterordnerNichtFiltern
                 = Named(new CheckBoxW(TL(3522, u"Unterordner nicht filtern"_s)),
-                    QStringLiteral("chkOptFilterOrdnerUnterordnerNichtFiltern"));
+                    u"chkOptFilterOrdnerUnterordnerNichtFiltern"_s);
             chkOptFilterOrdnerUnterordnerNichtFiltern->setEnabled(false);
             ol->addWidget(chkOptFilterOrdnerUnterordnerNichtFiltern);
         }
@@ -131,7 +131,7 @@ FiltersPage::FiltersPage(QWidget *filePage, QWidget *folderPage, Services servic
     chkIgnore0byteFiles
         = Named(new CheckBoxW(TL(3579, u"Dateien mit 0 Byte ignorieren"_s)), u"chkIgnore0byteFiles"_s);
     g->addWidget(chkIgnore0byteFiles, 0, 0, 1, 4);
-    g->addWidget(setuppage::HelpButton(QStringLiteral("filter_file.htm#filesize")), 0, 5, Qt::AlignRight);
+    g->addWidget(setuppage::HelpButton(u"filter_file.htm#filesize"_s), 0, 5, Qt::AlignRight);
     chkOptFilterGröße = Named(
         new CheckBoxW(TL(3526, u"Dateien anhand Ihrer Größe ausschließen:"_s)), u"chkOptFilterGröße"_s);
     g->addWidget(chkOptFilterGröße, 1, 0, 1, 4);
@@ -237,7 +237,7 @@ void FiltersPage::store(SetupState &state) const
 
 void FiltersPage::addCommands(MainCommandTable &table)
 {
-    const QString owner = QStringLiteral("FiltersPage");
+    const QString owner = u"FiltersPage"_s;
     // page: the list's page, shown first (none: the command works where it is).
     const auto add = [&](MainCommand id, std::optional<SetupPageId> page, std::function<void()> run) {
         MainCommandTable::Handler handler = [run = std::move(run)](CommandBarControl *) { run(); };

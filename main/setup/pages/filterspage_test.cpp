@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -51,11 +53,10 @@ TEST(FiltersPage, AFilterIsAskedForAgainWhileItsWildcardsAreMalformed)
         qint32 asked;
         qsizetype messages;
     } cases[] = {
-        { false, false, { QStringLiteral("[bad"), QStringLiteral(" *.tmp ") }, { QStringLiteral("*.tmp") }, 2,
-            1 },
-        { false, true, { QStringLiteral("[bad") }, { QStringLiteral("[bad") }, 1, 0 },
-        { true, false, { QStringLiteral("[a"), QStringLiteral("[b"), QString() }, {}, 3, 2 }, // given up
-        { true, false, { QStringLiteral("*/cache/*") }, { QStringLiteral("*/cache/*") }, 1, 0 },
+        { false, false, { u"[bad"_s, u" *.tmp "_s }, { u"*.tmp"_s }, 2, 1 },
+        { false, true, { u"[bad"_s }, { u"[bad"_s }, 1, 0 },
+        { true, false, { u"[a"_s, u"[b"_s, QString() }, {}, 3, 2 }, // given up
+        { true, false, { u"*/cache/*"_s }, { u"*/cache/*"_s }, 1, 0 },
     };
     for (const auto &c : cases) {
         page.Filter_Remove_All(c.folderList);
@@ -83,7 +84,7 @@ TEST(FiltersPage, TheMenuKeyOpensTheMenuOfTheSelection)
     FiltersPage::Services services;
     services.showMenuAtKey = [&](QWidget *, qint32 menuId) { menus << menuId; };
     FiltersPage page(&files, &folders, std::move(services));
-    QString text = QStringLiteral("*.bak");
+    QString text = u"*.bak"_s;
     page.Filter_Add_File_to_List(text, true); // the new row is selected
     page.lvwFilter_KeyUp(false, 93, 0);
     page.FileFilterRows().Select(0);

@@ -54,19 +54,18 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
         return w;
     };
     l->addWidget(label(107, 5213, "Speicherort der Anwendungsdaten von Velmor"));
-    txtAppDataFolder = Named(new TextBoxW, QStringLiteral("txtAppDataFolder"));
+    txtAppDataFolder = Named(new TextBoxW, u"txtAppDataFolder"_s);
     txtAppDataFolder->setLocked(true);
     txtAppDataFolder->setText(g_DataPath);
-    cmdAppDataFolderOpen = Button("cmdAppDataFolderOpen", QStringLiteral("↗"), 3609, "Ordner öffnen");
+    cmdAppDataFolderOpen = Button("cmdAppDataFolderOpen", u"↗"_s, 3609, "Ordner öffnen");
     auto *dataLine = Line({ txtAppDataFolder, cmdAppDataFolderOpen }, false);
     dataLine->setStretch(0, 1);
     l->addLayout(dataLine);
     l->addWidget(label(108, 5424, "Ordner zum Erstellen von temporären Dateien"));
-    txtTempFolder = Named(new TextBoxW, QStringLiteral("txtTempFolder"));
+    txtTempFolder = Named(new TextBoxW, u"txtTempFolder"_s);
     txtTempFolder->setText(g_TempPath);
-    cmdSelectArchiveTempPath
-        = Button("cmdSelectArchiveTempPath", QStringLiteral("..."), 5211, "Ordner auswählen");
-    cmdOpenArchivTempPath = Button("cmdOpenArchivTempPath", QStringLiteral("↗"), 3609, "Ordner öffnen");
+    cmdSelectArchiveTempPath = Button("cmdSelectArchiveTempPath", u"..."_s, 5211, "Ordner auswählen");
+    cmdOpenArchivTempPath = Button("cmdOpenArchivTempPath", u"↗"_s, 3609, "Ordner öffnen");
     auto *tempLine = Line({ txtTempFolder, cmdSelectArchiveTempPath, cmdOpenArchivTempPath }, false);
     tempLine->setStretch(0, 1);
     l->addLayout(tempLine);
@@ -90,17 +89,17 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
     auto *r = new QVBoxLayout(krFrame22);
     page->addWidget(krFrame22);
     r->addWidget(label(110, 4127, "Anzeigeformat Dateidatum:"));
-    cboDate = Named(new ComboBoxW, QStringLiteral("cboDate"));
+    cboDate = Named(new ComboBoxW, u"cboDate"_s);
     cboDate->setStyle(0);
     cboDate->setMinimumContentsLength(20);
-    lblDate = Named(new LabelW, QStringLiteral("lblDate"));
-    lblDate->setCaption(QStringLiteral("-"));
+    lblDate = Named(new LabelW, u"lblDate"_s);
+    lblDate->setCaption(u"-"_s);
     r->addLayout(Line({ cboDate, lblDate }));
     connect(cboDate, &ComboBoxW::Change, this, &GeneralPage::cboDate_Change);
     connect(cboDate, &ComboBoxW::Click, this, &GeneralPage::cboDate_Change);
     r->addWidget(label(105, 670, "Externes Programm für den inhaltlichen Vergleichen von zwei Dateien:"));
-    txtPrgVergleich = Named(new TextBoxW, QStringLiteral("txtPrgVergleich"));
-    cmdPrgVergleich = Button("cmdPrgVergleich", QStringLiteral("..."), 5212, "Datei auswählen");
+    txtPrgVergleich = Named(new TextBoxW, u"txtPrgVergleich"_s);
+    cmdPrgVergleich = Button("cmdPrgVergleich", u"..."_s, 5212, "Datei auswählen");
     auto *prgLine = Line({ txtPrgVergleich, cmdPrgVergleich }, false);
     prgLine->setStretch(0, 1);
     r->addLayout(prgLine);
@@ -108,18 +107,18 @@ GeneralPage::GeneralPage(QWidget *pageWidget, Services services)
     chkCompareWithWord
         = Check("chkCompareWithWord", 4043, "Folgende Dateitypen mit Microsoft Word vergleichen:");
     chkCompareWithWord->setValue(1);
-    txtPrgVergleichWord = Named(new TextBoxW, QStringLiteral("txtPrgVergleichWord"));
-    txtPrgVergleichWord->setText(QStringLiteral("doc,docx,rtf,txt"));
+    txtPrgVergleichWord = Named(new TextBoxW, u"txtPrgVergleichWord"_s);
+    txtPrgVergleichWord->setText(u"doc,docx,rtf,txt"_s);
     r->addWidget(chkCompareWithWord);
     r->addWidget(txtPrgVergleichWord);
     chkExternalPrgOpenFolder
         = Check("chkExternalPrgOpenFolder", 3150, "Externes Programm zum Öffnen von Ordnern:");
-    txtExternalPrgOpenFolder = Named(new TextBoxW, QStringLiteral("txtExternalPrgOpenFolder"));
-    txtExternalPrgOpenFolder->setText(QStringLiteral("xdg-open \"%2\""));
+    txtExternalPrgOpenFolder = Named(new TextBoxW, u"txtExternalPrgOpenFolder"_s);
+    txtExternalPrgOpenFolder->setText(u"xdg-open \"%2\""_s);
     r->addWidget(chkExternalPrgOpenFolder);
     r->addWidget(txtExternalPrgOpenFolder);
     r->addWidget(label(111, 5261, "Externes Programm zum Öffnen von Dateien:"));
-    txtExternalAppForOpenFiles = Named(new TextBoxW, QStringLiteral("txtExternalAppForOpenFiles"));
+    txtExternalAppForOpenFiles = Named(new TextBoxW, u"txtExternalAppForOpenFiles"_s);
     chkExternalPrgOpenFiles
         = Check("chkExternalPrgOpenFiles", 5273, "Jede Datei mit dem externen Programm einzeln öffnen");
     r->addWidget(txtExternalAppForOpenFiles);
@@ -202,11 +201,11 @@ void GeneralPage::Init_Controls()
 
 void GeneralPage::EnsureInterfaceControls(const QWidget &scope)
 {
-    cboTheme = scope.findChild<ComboBoxW *>(QStringLiteral("cboTheme"));
-    cboToolbarFontSize = scope.findChild<ComboBoxW *>(QStringLiteral("cboToolbarFontSize"));
-    chkUnicodeSupport = scope.findChild<CheckBoxW *>(QStringLiteral("chkUnicodeSupport"));
-    chkPrgStartVersionPruefen = scope.findChild<CheckBoxW *>(QStringLiteral("chkPrgStartVersionPruefen"));
-    chkCheckForBetaVersion = scope.findChild<CheckBoxW *>(QStringLiteral("chkCheckForBetaVersion"));
+    cboTheme = scope.findChild<ComboBoxW *>(u"cboTheme"_s);
+    cboToolbarFontSize = scope.findChild<ComboBoxW *>(u"cboToolbarFontSize"_s);
+    chkUnicodeSupport = scope.findChild<CheckBoxW *>(u"chkUnicodeSupport"_s);
+    chkPrgStartVersionPruefen = scope.findChild<CheckBoxW *>(u"chkPrgStartVersionPruefen"_s);
+    chkCheckForBetaVersion = scope.findChild<CheckBoxW *>(u"chkCheckForBetaVersion"_s);
     for (qint32 i = 0; i < 3; ++i)
         optColorMode[i] = scope.findChild<OptionButtonW *>(Indexed("optColorMode", i));
     for (qint32 i = 0; i < 7; ++i)
@@ -227,8 +226,8 @@ void GeneralPage::EnsureInterfaceControls(const QWidget &scope)
     if (cboTheme)
         return;
 
-    cboTheme = Named(ComboBoxW::NewList(), QStringLiteral("cboTheme"));
-    cboToolbarFontSize = Named(ComboBoxW::NewList(), QStringLiteral("cboToolbarFontSize"));
+    cboTheme = Named(ComboBoxW::NewList(), u"cboTheme"_s);
+    cboToolbarFontSize = Named(ComboBoxW::NewList(), u"cboToolbarFontSize"_s);
     l->addLayout(Line({ cboTheme, cboToolbarFontSize }));
     connect(cboTheme, &ComboBoxW::Click, this, [this] { Hooks().ThemeChanged(cboTheme->ListIndex()); });
     connect(cboToolbarFontSize, &ComboBoxW::Click, this, [this] {
@@ -280,10 +279,8 @@ void GeneralPage::store(SetupState &state) const
     for (qint32 i = 0; i < qint32(txtColorMode.size()); ++i)
         if (const TextBoxW *box = txtColorMode[i]) {
             const QString name = Indexed("txtColorMode", i);
-            state.SetValue(
-                SetupState::EntryName(name, QStringLiteral("0")), QString::number(box->BackColor()));
-            state.SetValue(
-                SetupState::EntryName(name, QStringLiteral("1")), QString::number(box->ForeColor()));
+            state.SetValue(SetupState::EntryName(name, u"0"_s), QString::number(box->BackColor()));
+            state.SetValue(SetupState::EntryName(name, u"1"_s), QString::number(box->ForeColor()));
         }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -26,7 +28,7 @@ struct Picker final : SetupFolderPicker
 
 TEST(GeneralPage, TheTempFolderTakesOnePickedFolder)
 {
-    g_TempPath = QStringLiteral("/var/tmp/velmor-test/temp");
+    g_TempPath = u"/var/tmp/velmor-test/temp"_s;
     QWidget host;
     Picker picker;
     GeneralPage::Services services;
@@ -40,9 +42,8 @@ TEST(GeneralPage, TheTempFolderTakesOnePickedFolder)
         const char *start;
         const char *after;
     } cases[] = {
-        { "", { QStringLiteral("/data/tmp") }, "/var/tmp/velmor-test/temp", "/data/tmp" },
-        { " /srv/t ", { QStringLiteral("/a"), QStringLiteral("/b") }, "/srv/t",
-            " /srv/t " }, // two: no change
+        { "", { u"/data/tmp"_s }, "/var/tmp/velmor-test/temp", "/data/tmp" },
+        { " /srv/t ", { u"/a"_s, u"/b"_s }, "/srv/t", " /srv/t " }, // two: no change
         { "/srv/t", {}, "/srv/t", "/srv/t" }, // cancelled
     };
     for (const auto &c : cases) {

@@ -50,7 +50,7 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
     krFrame6 = Named(new FrameW(TL(3932, u"Suchmethode"_s)), Indexed("krFrame", 6));
     page->addWidget(krFrame6);
     auto *ml = new QVBoxLayout(krFrame6);
-    cboCompareMethod = Named(ComboBoxW::NewList(), QStringLiteral("cboCompareMethod"));
+    cboCompareMethod = Named(ComboBoxW::NewList(), u"cboCompareMethod"_s);
     cboCompareMethod->setVisible(false);
     ml->addWidget(cboCompareMethod);
 
@@ -84,11 +84,11 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
         row(g, 0, label(49, 5496, "Zeitunterschied ignorieren"), txtAudioSecondsDiff,
             label(48, 5382, "Sekunden"));
         g->addWidget(label(53, 5495, "Vergleiche nur Dateien mit den gleichen Eigenschaften:"), 1, 0, 1, 3);
-        lbAudioFileProps = Named(new ListBoxW, QStringLiteral("lbAudioFileProps"));
+        lbAudioFileProps = Named(new ListBoxW, u"lbAudioFileProps"_s);
         lbAudioFileProps->setStyle(1);
         g->addWidget(lbAudioFileProps, 2, 0, 1, 3);
         // Hidden, but a child of the page, so the settings find it.
-        txtAudioExt = Named(new TextBoxW(fraProp[1]), QStringLiteral("txtAudioExt"));
+        txtAudioExt = Named(new TextBoxW(fraProp[1]), u"txtAudioExt"_s);
         txtAudioExt->setToolTip(TL(5466, u"Dateiendungen der Audio- und Videodateien"_s));
         txtAudioExt->setVisible(false);
     }
@@ -97,7 +97,7 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
         auto *g = new QGridLayout(fraProp[2]);
         txtSimilarAudioSeconds = number("txtSimilarAudioSeconds");
         txtSimilarAudioMatch = number("txtSimilarAudioMatch");
-        cboSimilarAudioAlgo = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarAudioAlgo"));
+        cboSimilarAudioAlgo = Named(ComboBoxW::NewList(), u"cboSimilarAudioAlgo"_s);
         row(g, 0, label(33, 5383, "Messdauer"), txtSimilarAudioSeconds, label(32, 5382, "Sekunden"));
         row(g, 1, label(31, 5055, "Übereinstimmung"), txtSimilarAudioMatch, label(30, 0, "%"));
         row(g, 2, label(29, 5552, "Algorithmus"), cboSimilarAudioAlgo);
@@ -108,11 +108,10 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
     // Similar names.
     {
         auto *g = new QGridLayout(fraProp[3]);
-        cboPartialFilenameCompareMethod
-            = Named(ComboBoxW::NewList(), QStringLiteral("cboPartialFilenameCompareMethod"));
+        cboPartialFilenameCompareMethod = Named(ComboBoxW::NewList(), u"cboPartialFilenameCompareMethod"_s);
         txtPartialFilenameCompare = number("txtPartialFilenameCompare");
         txtPartialFileNameCompareMethodDelimiterChars
-            = Named(new TextBoxW, QStringLiteral("txtPartialFileNameCompareMethodDelimiterChars"));
+            = Named(new TextBoxW, u"txtPartialFileNameCompareMethodDelimiterChars"_s);
         row(g, 0, label(22, 5027, "Vergleichsmethode"), cboPartialFilenameCompareMethod);
         row(g, 1, label(26, 5055, "Übereinstimmung"), txtPartialFilenameCompare, label(6, 0, "%"));
         row(g, 2, label(25, 5226, "Trennzeichen"), txtPartialFileNameCompareMethodDelimiterChars);
@@ -120,39 +119,36 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
     // Similar pictures.
     {
         auto *g = new QGridLayout(fraProp[4]);
-        cboSimiliarImagesAlgo = Named(ComboBoxW::NewList(), QStringLiteral("cboSimiliarImagesAlgo"));
-        cboSimilarImagesChecksumOption
-            = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarImagesChecksumOption"));
+        cboSimiliarImagesAlgo = Named(ComboBoxW::NewList(), u"cboSimiliarImagesAlgo"_s);
+        cboSimilarImagesChecksumOption = Named(ComboBoxW::NewList(), u"cboSimilarImagesChecksumOption"_s);
         row(g, 0, label(23, 5027, "Vergleichsmethode"), cboSimiliarImagesAlgo,
             cboSimilarImagesChecksumOption);
-        lbSimilarImageExtensions = Named(new ListBoxW, QStringLiteral("lbSimilarImageExtensions"));
+        lbSimilarImageExtensions = Named(new ListBoxW, u"lbSimilarImageExtensions"_s);
         lbSimilarImageExtensions->setStyle(1);
         row(g, 1, label(66, 5641, "Bildformate"), lbSimilarImageExtensions);
         txtSimilarPicsMatchPercent = number("txtSimilarPicsMatchPercent");
         row(g, 2, label(10, 5055, "Übereinstimmung"), txtSimilarPicsMatchPercent, label(9, 0, "%"));
-        cboSimilarPicturesSource = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarPicturesSource"));
+        cboSimilarPicturesSource = Named(ComboBoxW::NewList(), u"cboSimilarPicturesSource"_s);
         txtSimilarPicSourceSize = number("txtSimilarPicSourceSize");
         row(g, 3, label(5, 5513, "Bildbereich"), cboSimilarPicturesSource);
         g->addWidget(txtSimilarPicSourceSize, 3, 2);
         g->addWidget(label(8, 5062, "Pixel"), 3, 3);
-        cboSimilarImagesCompareSize
-            = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarImagesCompareSize"));
+        cboSimilarImagesCompareSize = Named(ComboBoxW::NewList(), u"cboSimilarImagesCompareSize"_s);
         row(g, 4, label(12, 5059, "Vergleichsgröße"), cboSimilarImagesCompareSize, label(11, 5062, "Pixel"));
-        cboSimilarImagesChecksumBits
-            = Named(ComboBoxW::NewList(), QStringLiteral("cboSimilarImagesChecksumBits"));
+        cboSimilarImagesChecksumBits = Named(ComboBoxW::NewList(), u"cboSimilarImagesChecksumBits"_s);
         row(g, 5, label(7, 5521, "Prüfsumme"), cboSimilarImagesChecksumBits, label(54, 5522, "Bit"));
         g->addWidget(label(50, 5498, "Vergleiche nur Bilder mit den gleichen Eigenschaften:"), 6, 0, 1, 3);
-        lbSimilarPicProperties = Named(new ListBoxW, QStringLiteral("lbSimilarPicProperties"));
+        lbSimilarPicProperties = Named(new ListBoxW, u"lbSimilarPicProperties"_s);
         lbSimilarPicProperties->setStyle(1);
         g->addWidget(lbSimilarPicProperties, 7, 0, 1, 3);
         chkSearchForRotatedAndFlippedPics
             = check("chkSearchForRotatedAndFlippedPics", 5293, "Bildveränderungen erkennen (langsamer)");
         g->addWidget(chkSearchForRotatedAndFlippedPics, 8, 0, 1, 3);
-        lbFlipRotate = Named(new ListBoxW, QStringLiteral("lbFlipRotate"));
+        lbFlipRotate = Named(new ListBoxW, u"lbFlipRotate"_s);
         lbFlipRotate->setStyle(1);
         lbFlipRotate->setEnabled(false);
         g->addWidget(lbFlipRotate, 9, 0, 1, 3);
-        lblFlipRotateNote = Named(new LabelW, QStringLiteral("lblFlipRotateNote"));
+        lblFlipRotateNote = Named(new LabelW, u"lblFlipRotateNote"_s);
         lblFlipRotateNote->setWordWrap(true);
         lblFlipRotateNote->setVisible(false);
         g->addWidget(lblFlipRotateNote, 10, 0, 1, 3);
@@ -162,12 +158,12 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
         connect(lbSimilarPicProperties, &ListBoxW::ItemCheck, this, &MethodPage::UpdateFlipRotateNote);
     }
     // File names.
-    fraFileName = Named(new FrameW, QStringLiteral("fraFileName"));
+    fraFileName = Named(new FrameW, u"fraFileName"_s);
     fraFileName->setBorderStyle(0);
     {
         auto *g = new QGridLayout(fraFileName);
         g->addWidget(label(52, 5080, "Dateiname"), 0, 0, 1, 3);
-        cboFileNameCompareMethod = Named(ComboBoxW::NewList(), QStringLiteral("cboFileNameCompareMethod"));
+        cboFileNameCompareMethod = Named(ComboBoxW::NewList(), u"cboFileNameCompareMethod"_s);
         row(g, 1, label(27, 5027, "Vergleichsmethode"), cboFileNameCompareMethod);
         txtFileNameCompareOnlyFirstChars = number("txtFileNameCompareOnlyFirstChars");
         g->addWidget(txtFileNameCompareOnlyFirstChars, 1, 2);
@@ -175,9 +171,9 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
         txtFileNameCompareOnlyFirstChars->setEnabled(false);
         Label1[24]->setEnabled(false);
         chkIgnoreChars = check("chkIgnoreChars", 4007, "Ignoriere folgende Zeichen im Dateinamen:");
-        txtIgnoreChars = Named(new TextBoxW, QStringLiteral("txtIgnoreChars"));
+        txtIgnoreChars = Named(new TextBoxW, u"txtIgnoreChars"_s);
         chkIgnoreText = check("chkIgnoreText", 5422, "Ignoriere folgende Texte im Dateinamen:");
-        txtIgnoreText = Named(new TextBoxW, QStringLiteral("txtIgnoreText"));
+        txtIgnoreText = Named(new TextBoxW, u"txtIgnoreText"_s);
         txtIgnoreText->setToolTip(
             TL(5423, u"Mehrere Textmuster müssen mit dem Schrägstrichzeichen (/) getrennt werden"_s));
         txtIgnoreChars->setEnabled(false);
@@ -194,7 +190,7 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
     page->addWidget(krFrame11);
     {
         auto *g = new QGridLayout(krFrame11);
-        cboContentCompare = Named(ComboBoxW::NewList(), QStringLiteral("cboContentCompare"));
+        cboContentCompare = Named(ComboBoxW::NewList(), u"cboContentCompare"_s);
         row(g, 0, label(3, 5027, "Vergleichsmethode"), cboContentCompare);
         txtContentComparePercent = number("txtContentComparePercent");
         row(g, 1, label(13, 5055, "Übereinstimmung"), txtContentComparePercent, label(15, 0, "%"));
@@ -220,10 +216,10 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
         row(b, 1, label(20, 3903, "Schrittgröße:"), txtCompareBuffer[2], label(19, 3925, "Bytes"));
         row(b, 2, label(18, 3902, "Maximalwert:"), txtCompareBuffer[1], label(17, 3926, "Bytes"));
         g->addWidget(krFrame1, 7, 0, 1, 3);
-        txtCompareBuffer[0]->setText(QStringLiteral("16384"));
-        txtCompareBuffer[1]->setText(QStringLiteral("32768"));
-        txtCompareBuffer[2]->setText(QStringLiteral("16384"));
-        txtCompareBuffer[3]->setText(QStringLiteral("32768"));
+        txtCompareBuffer[0]->setText(u"16384"_s);
+        txtCompareBuffer[1]->setText(u"32768"_s);
+        txtCompareBuffer[2]->setText(u"16384"_s);
+        txtCompareBuffer[3]->setText(u"32768"_s);
         for (QWidget *w : std::initializer_list<QWidget *> { txtContentComparePercent, Label1[13], Label1[15],
                  chkIgnoreMP3Tags, chkIgnoreExif, chkIgnoreFlacMetadata, chkCompareFileEndFirst,
                  txtCompareBuffer[3] })
@@ -241,14 +237,14 @@ MethodPage::MethodPage(QWidget *pageWidget, ShowMenu showMenu)
     page->addStretch(1);
 
     // Defaults of the number boxes as a fresh settings file gives them.
-    txtContentComparePercent->setText(QStringLiteral("100"));
-    txtFileNameCompareOnlyFirstChars->setText(QStringLiteral("0"));
-    txtPartialFilenameCompare->setText(QStringLiteral("90"));
-    txtSimilarPicsMatchPercent->setText(QStringLiteral("91"));
-    txtSimilarPicSourceSize->setText(QStringLiteral("16"));
-    txtSimilarAudioSeconds->setText(QStringLiteral("30"));
-    txtSimilarAudioMatch->setText(QStringLiteral("90"));
-    txtAudioSecondsDiff->setText(QStringLiteral("0"));
+    txtContentComparePercent->setText(u"100"_s);
+    txtFileNameCompareOnlyFirstChars->setText(u"0"_s);
+    txtPartialFilenameCompare->setText(u"90"_s);
+    txtSimilarPicsMatchPercent->setText(u"91"_s);
+    txtSimilarPicSourceSize->setText(u"16"_s);
+    txtSimilarAudioSeconds->setText(u"30"_s);
+    txtSimilarAudioMatch->setText(u"90"_s);
+    txtAudioSecondsDiff->setText(u"0"_s);
     connect(lbSimilarImageExtensions, &ListBoxW::MouseUp, this,
         [this](qint32 button, qint32, const QPoint &p) { lbSimilarImageExtensions_MouseUp(button, p); });
 }
@@ -396,7 +392,7 @@ void MethodPage::store(SetupState &state) const
 
 void MethodPage::addCommands(MainCommandTable &table)
 {
-    const QString owner = QStringLiteral("MethodPage");
+    const QString owner = u"MethodPage"_s;
     table.add(MainCommand::PictureExtensionsSelectAll, owner,
         [this](CommandBarControl *) { SelectPicExtensions(true); });
     table.add(MainCommand::PictureExtensionsDeselectAll, owner,

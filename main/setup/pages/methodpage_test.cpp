@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 TEST(MethodPage, TheTurnNoteFollowsItsThreeControls)
@@ -16,9 +18,9 @@ TEST(MethodPage, TheTurnNoteFollowsItsThreeControls)
     QWidget host;
     MethodPage page(&host);
     for (qint32 i = 0; i < 5; ++i)
-        page.lbSimilarPicProperties->AddItem(QStringLiteral("property %1").arg(i));
+        page.lbSimilarPicProperties->AddItem(u"property %1"_s.arg(i));
     for (qint32 i = 0; i < 7; ++i)
-        page.lbFlipRotate->AddItem(QStringLiteral("variant %1").arg(i));
+        page.lbFlipRotate->AddItem(u"variant %1"_s.arg(i));
     page.lbFlipRotate->setEnabled(true);
     const struct
     {
@@ -42,5 +44,5 @@ TEST(MethodPage, TheTurnNoteFollowsItsThreeControls)
         page.UpdateFlipRotateNote();
         EXPECT_EQ(page.lblFlipRotateNote->isVisibleTo(&host), c.shown) << c.variant << ' ' << c.property;
     }
-    EXPECT_TRUE(page.lblFlipRotateNote->Caption().contains(QStringLiteral("property 3")));
+    EXPECT_TRUE(page.lblFlipRotateNote->Caption().contains(u"property 3"_s));
 }

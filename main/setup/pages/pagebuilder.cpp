@@ -17,6 +17,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::setuppage {
 
 CheckBoxW *Check(const char *name, qint32 id, const char *text)
@@ -58,7 +60,7 @@ QHBoxLayout *Line(std::initializer_list<QWidget *> widgets, bool stretch)
 
 CommandButtonW *HelpButton(const QString &topic)
 {
-    auto *b = Named(new CommandButtonW(QStringLiteral("?")), QStringLiteral("cmdHelp(%1)").arg(topic));
+    auto *b = Named(new CommandButtonW(u"?"_s), u"cmdHelp(%1)"_s.arg(topic));
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     b->setToolTip(topic);
     QObject::connect(b, &CommandButtonW::Click, b, [topic] { ShowHelpTopic(topic); });
@@ -133,8 +135,8 @@ void StoreEntryTicks(SetupState &state, const ListBoxW &list, bool byText)
     QStringList entries;
     for (qint32 i = 0; i < list.ListCount(); ++i) {
         entries.append(EntryKey(list, i, byText));
-        state.SetValue(SetupState::EntryName(list.objectName(), entries.last()),
-            list.Selected(i) ? QStringLiteral("1") : QStringLiteral("0"));
+        state.SetValue(
+            SetupState::EntryName(list.objectName(), entries.last()), list.Selected(i) ? u"1"_s : u"0"_s);
     }
     state.SetEntries(list.objectName(), entries);
 }

@@ -54,8 +54,8 @@ SearchRunPage::SearchRunPage(QWidget *page, Services services)
         = Check("chkShowHardlinks", 9307, "Anzahl der Hardlinks pro Datei ermitteln (langsamer)");
     chkShowAudioProperties = Check("chkShowAudioProperties", 9308,
         "Dauer, Bitrate und Samplingrate von Dateien mit den folgenden Endungen ermitteln (langsamer)");
-    txtShowAudioProperties = Named(new TextBoxW, QStringLiteral("txtShowAudioProperties"));
-    txtShowAudioProperties->setText(QStringLiteral("m4a,mp3,wav"));
+    txtShowAudioProperties = Named(new TextBoxW, u"txtShowAudioProperties"_s);
+    txtShowAudioProperties->setText(u"m4a,mp3,wav"_s);
     for (QWidget *w : std::initializer_list<QWidget *> { chkPrio, chkNTFSAbzweigungspunkte,
              chkFilterverwendung, chkShowOwner, chkShowPicWidthHeight, chkShowHardlinks,
              chkShowAudioProperties, txtShowAudioProperties })
@@ -74,11 +74,11 @@ SearchRunPage::SearchRunPage(QWidget *page, Services services)
              chkAlleGruppenAufklappen, chkRemoveGroupsDupsNotInsideAllSources })
         a->addWidget(w);
     chkPlaySoundAfterSearch = Check("chkPlaySoundAfterSearch", 5394, "Sounddatei abspielen");
-    txtSoundFile = Named(new TextBoxW, QStringLiteral("txtSoundFile"));
-    txtSoundFile->setText(g_AppPath + QStringLiteral("/sound/4.mp3"));
-    cmdSoundFile[0] = Button("cmdSoundFile(0)", QStringLiteral("..."), 5212, "Datei auswählen");
-    cmdSoundFile[1] = Button("cmdSoundFile(1)", QStringLiteral("▶"), 0, "");
-    cmdSoundFile[2] = Button("cmdSoundFile(2)", QStringLiteral("■"), 0, "");
+    txtSoundFile = Named(new TextBoxW, u"txtSoundFile"_s);
+    txtSoundFile->setText(g_AppPath + u"/sound/4.mp3"_s);
+    cmdSoundFile[0] = Button("cmdSoundFile(0)", u"..."_s, 5212, "Datei auswählen");
+    cmdSoundFile[1] = Button("cmdSoundFile(1)", u"▶"_s, 0, "");
+    cmdSoundFile[2] = Button("cmdSoundFile(2)", u"■"_s, 0, "");
     a->addWidget(chkPlaySoundAfterSearch);
     auto *soundLine = Line({ txtSoundFile, cmdSoundFile[0], cmdSoundFile[1], cmdSoundFile[2] }, false);
     soundLine->setStretch(0, 1);
@@ -101,17 +101,17 @@ void SearchRunPage::cmdSoundFile_Click(qint32 index)
     if (index == 0) {
         const QString text = txtSoundFile->Text().trimmed();
         txtSoundFile->setText(text);
-        QString start = text.isEmpty() ? g_AppPath + QStringLiteral("/sound") : folderOf(text);
+        QString start = text.isEmpty() ? g_AppPath + u"/sound"_s : folderOf(text);
         for (;;) {
-            const QString chosen = picker.BrowseFile(m_services.owner ? m_services.owner : m_page, start,
-                QStringLiteral("MP3 (*.mp3;*.wav)|*.mp3;*.wav"));
+            const QString chosen = picker.BrowseFile(
+                m_services.owner ? m_services.owner : m_page, start, u"MP3 (*.mp3;*.wav)|*.mp3;*.wav"_s);
             if (chosen.isEmpty())
                 return;
             if (sound.SetFileName(chosen, error, number)) {
                 txtSoundFile->setText(chosen);
                 return;
             }
-            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
+            MsgBoxW(error + u" ("_s + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
             start = folderOf(chosen);
             if (start.isEmpty())
                 return;
@@ -122,7 +122,7 @@ void SearchRunPage::cmdSoundFile_Click(qint32 index)
         if (!QFileInfo(file).isFile())
             return;
         if (!sound.SetFileName(file, error, number)) {
-            MsgBoxW(error + QStringLiteral(" (") + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
+            MsgBoxW(error + u" ("_s + QString::number(number) + QLatin1Char(')'), MB_ICONSTOP);
             return;
         }
         sound.Play();

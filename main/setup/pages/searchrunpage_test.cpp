@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -28,7 +30,7 @@ struct Sound final : SetupSoundPlayer
     bool SetFileName(const QString &file, QString &error, qint32 &number) override
     {
         files << file;
-        error = QStringLiteral("no sound");
+        error = u"no sound"_s;
         number = 5;
         return file.endsWith(QLatin1String(".wav"));
     }
@@ -42,19 +44,18 @@ struct Sound final : SetupSoundPlayer
 
 TEST(SearchRunPage, TheSoundButtonsWorkOnThePageAlone)
 {
-    g_AppPath = QStringLiteral("/opt/velmor");
+    g_AppPath = u"/opt/velmor"_s;
     QWidget host;
     Picker picker;
     Sound sound;
     SearchRunPage page(&host,
         { [&]() -> SetupFolderPicker & { return picker; }, [&]() -> SetupSoundPlayer & { return sound; } });
-    EXPECT_EQ(page.txtSoundFile->Text(), QStringLiteral("/opt/velmor/sound/4.mp3"));
-    page.txtSoundFile->setText(QStringLiteral("  "));
-    picker.answers = { QStringLiteral("/music/ding.wav") };
+    EXPECT_EQ(page.txtSoundFile->Text(), u"/opt/velmor/sound/4.mp3"_s);
+    page.txtSoundFile->setText(u"  "_s);
+    picker.answers = { u"/music/ding.wav"_s };
     page.cmdSoundFile_Click(0);
-    EXPECT_EQ(
-        picker.starts, QStringList { QStringLiteral("/opt/velmor/sound") }); // an empty box starts there
-    EXPECT_EQ(page.txtSoundFile->Text(), QStringLiteral("/music/ding.wav"));
+    EXPECT_EQ(picker.starts, QStringList { u"/opt/velmor/sound"_s }); // an empty box starts there
+    EXPECT_EQ(page.txtSoundFile->Text(), u"/music/ding.wav"_s);
     page.cmdSoundFile_Click(1); // no such file: nothing plays
     EXPECT_EQ(sound.plays, 0);
     page.cmdSoundFile_Click(2);

@@ -66,7 +66,7 @@ SourcesPage::SourcesPage(QWidget *page, Services services)
     Label1[100]->setCaption(
         TL(3912, u"Welche Laufwerke oder Ordner sollen nach Duplikaten durchsucht werden?"_s));
     Label1[100]->setWordWrap(true);
-    lvwSource = Named(new ListView, QStringLiteral("lvwSource"));
+    lvwSource = Named(new ListView, u"lvwSource"_s);
     lvwSource->ColumnHeaderAdd(QString(), TL(3960, u"Laufwerke / Ordner"_s), 300);
     lvwSource->ColumnHeaderAdd(QString(), u" "_s, 27, 2);
     lvwSource->ColumnHeaderAdd(QString(), u"SortCol"_s, 0);
@@ -78,7 +78,7 @@ SourcesPage::SourcesPage(QWidget *page, Services services)
     lvwSource->setCheckboxes(true);
     lvwSource->setMultiSelect(true);
     l->addWidget(lvwSource, 1);
-    butSourceAdd = Named(new CommandButtonW(QStringLiteral("+")), QStringLiteral("butSourceAdd"));
+    butSourceAdd = Named(new CommandButtonW(u"+"_s), u"butSourceAdd"_s);
     butSourceAdd->setToolTip(TL(3605, u"Neuen Ordner hinzufügen"_s));
     butSourceAdd->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     butSourceAdd->installEventFilter(this);
@@ -237,11 +237,10 @@ void SourcesPage::Folder_Add_SpecialDir(const QString &configFile)
     GetAllSpecialFolders(special, count);
     count = 0;
     GetAdminShares(shares, count);
-    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstBib");
-    const bool firstRun
-        = ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0");
+    const QString start = u"Start"_s, key = u"FirstBib"_s;
+    const bool firstRun = ProfileGetItemWide(start, key, u"0"_s, configFile) == QLatin1String("0");
     if (firstRun)
-        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
+        ProfileWriteItemWide(start, key, u"1"_s, configFile);
     QStringList leftOut;
     m_specialEntries = velmor::Folder_Add_SpecialDir(m_sources, special, shares, firstRun, leftOut);
     for (const QString &entry : leftOut)
@@ -252,9 +251,9 @@ void SourcesPage::Folder_Add_SpecialDir(const QString &configFile)
 
 void SourcesPage::Folder_Get_Drives(bool always, const QString &configFile)
 {
-    const QString start = QStringLiteral("Start"), key = QStringLiteral("FirstDrive");
-    if (ProfileGetItemWide(start, key, QStringLiteral("0"), configFile) == QLatin1String("0"))
-        ProfileWriteItemWide(start, key, QStringLiteral("1"), configFile);
+    const QString start = u"Start"_s, key = u"FirstDrive"_s;
+    if (ProfileGetItemWide(start, key, u"0"_s, configFile) == QLatin1String("0"))
+        ProfileWriteItemWide(start, key, u"1"_s, configFile);
     else if (!always)
         return;
     velmor::Folder_Get_Drives(m_sources, GetAllDriveString(false));
@@ -279,11 +278,11 @@ void SourcesPage::RefreshSourceView()
             continue;
         item->setChecked(r.ticked);
         item->setTag(QString::number(r.kind));
-        item->setSubItemTag(1, r.subfolders ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItemTag(1, r.subfolders ? u"1"_s : u"0"_s);
         item->setSubItemIcon(1, r.subfolders ? kIconSubfoldersOn : kIconSubfoldersOff);
         item->setSubItem(2, r.sortText);
         item->setSubItem(3, r.spare);
-        item->setSubItemTag(4, r.protection ? QStringLiteral("1") : QStringLiteral("0"));
+        item->setSubItemTag(4, r.protection ? u"1"_s : u"0"_s);
         item->setSubItemIcon(4, r.protection ? kIconProtectionOn : kIconProtectionOff);
         item->setSubItem(5, r.description);
         if (m_imageList) {
@@ -310,9 +309,8 @@ void SourcesPage::RefreshSourceView()
 
 void SourcesPage::Init_Grid_Folders(const QString &configFile)
 {
-    lvwSource->setGridLines(ProfileGetItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
-                                QStringLiteral("0"), configFile)
-        == QLatin1String("1"));
+    lvwSource->setGridLines(
+        ProfileGetItemWide(u"Allgemein"_s, u"SourceGridLines"_s, u"0"_s, configFile) == QLatin1String("1"));
     if (g_LanguageId == 1)
         lvwSource->setLayoutDirection(Qt::RightToLeft);
 }
@@ -331,8 +329,7 @@ void SourcesPage::ToggleSourceGridLines(const QString &configFile)
 void SourcesPage::SetSourceGridLines(bool on, const QString &configFile)
 {
     lvwSource->setGridLines(on);
-    ProfileWriteItemWide(QStringLiteral("Allgemein"), QStringLiteral("SourceGridLines"),
-        on ? QStringLiteral("1") : QStringLiteral("0"), configFile);
+    ProfileWriteItemWide(u"Allgemein"_s, u"SourceGridLines"_s, on ? u"1"_s : u"0"_s, configFile);
 }
 
 void SourcesPage::LoadRows(
@@ -364,7 +361,7 @@ void SourcesPage::store(SetupState &state) const
 
 void SourcesPage::addCommands(MainCommandTable &table)
 {
-    const QString owner = QStringLiteral("SourcesPage");
+    const QString owner = u"SourcesPage"_s;
     // The list's commands bring the list into view first.
     const auto onList = [&](MainCommand id, std::function<void()> run) {
         addOnPage(
@@ -494,7 +491,7 @@ void SourcesPage::Folder_Open()
 void SourcesPage::Folder_Add_Special(qint32 id)
 {
     auto add = [this](const SpecialFolderEntry &e, bool all) {
-        QString description = e.caption.section(QStringLiteral(" = "), 0, 0);
+        QString description = e.caption.section(u" = "_s, 0, 0);
         return m_sources.Add(e.path, description, { !all, true, !all, false, true });
     };
     if (id == 100) {
@@ -566,10 +563,10 @@ void SourcesPage::lvwSource_MouseUp(qint32 button, const QPoint &point)
                 ++m_ProtectionNoticeCount;
                 MsgBoxW(TL(5634, u"Der Dateischutz für den Quellordner '%1' wurde aktiviert!"_s,
                             m_sources.Row(pos).path)
-                        + QStringLiteral("\r\n\r\n")
+                        + u"\r\n\r\n"_s
                         + TL(5635,
                             u"Die Dateien in diesem Ordner sind jetzt geschützt und können nicht gelöscht, verschoben oder umbenannt werden."_s)
-                        + QStringLiteral("\r\n\r\n")
+                        + u"\r\n\r\n"_s
                         + TL(5636,
                             u"Der Dateischutz kann bei Bedarf im Suchergebnis über das Menü 'Dateischutz' ausgeschaltet werden."_s),
                     MB_ICONINFORMATION, TL(5371, u"Dateischutz"_s));
@@ -642,10 +639,10 @@ void SourcesPage::lvwSource_MouseMove(const QPoint &point)
                             : TL(5656, u"Die Unterordner des Quellordners werden nicht durchsucht."_s);
         break;
     case 5:
-        text = r.protection ? TL(5652, u"Der Dateischutz ist AKTIVIERT:"_s) + QStringLiteral("\r\n")
+        text = r.protection ? TL(5652, u"Der Dateischutz ist AKTIVIERT:"_s) + u"\r\n"_s
                 + TL(5653,
                     u"Dateien innerhalb dieses Ordners können nicht gelöscht, verschoben oder umbenannt werden."_s)
-                            : TL(5651, u"Der Dateischutz ist DEAKTIVIERT:"_s) + QStringLiteral("\r\n")
+                            : TL(5651, u"Der Dateischutz ist DEAKTIVIERT:"_s) + u"\r\n"_s
                 + TL(5657,
                     u"Dateien innerhalb dieses Ordners können gelöscht, verschoben oder umbenannt werden."_s);
         break;

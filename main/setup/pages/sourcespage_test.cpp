@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -84,10 +86,9 @@ TEST(SourcesPage, AColumnHeaderFlipsEveryRowToTheOppositeOfTheFirst)
 TEST(SourcesPage, EachRowShowsTheIconOfItsPlace)
 {
     QTemporaryDir plain;
-    const QString rows[]
-        = { QDir::homePath(), plain.path() + QStringLiteral("/gone"), QStringLiteral("/"), plain.path() };
-    const QString icons[] = { QStringLiteral("user-home"), QStringLiteral("folder-missing"),
-        FolderIconName(QStringLiteral("/"), ReadMountInfo(), QDir::homePath(), true) };
+    const QString rows[] = { QDir::homePath(), plain.path() + u"/gone"_s, u"/"_s, plain.path() };
+    const QString icons[] = { u"user-home"_s, u"folder-missing"_s,
+        FolderIconName(u"/"_s, ReadMountInfo(), QDir::homePath(), true) };
     QWidget host;
     SourcesPage page(&host, {});
     for (const QString &path : rows) {
@@ -116,8 +117,7 @@ TEST(SourcesPage, EachRowShowsTheIconOfItsPlace)
     }
     // A plain folder: the folder icon of the file types.
     QString type;
-    EXPECT_EQ(
-        rowImage(rows[3]), image(list.himl().at(list.ItemIndex(QStringLiteral("any"), false, type, 16))));
+    EXPECT_EQ(rowImage(rows[3]), image(list.himl().at(list.ItemIndex(u"any"_s, false, type, 16))));
     EXPECT_NE(rowImage(rows[0]), rowImage(rows[3]));
     EXPECT_NE(rowImage(rows[1]), rowImage(rows[3]));
     EXPECT_NE(rowImage(rows[2]), rowImage(rows[3]));

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -27,7 +29,7 @@ void SetLibArchiveMissing(bool missing)
 
 QString LibArchiveMissingText()
 {
-    return QStringLiteral("The archive library %1 cannot be loaded").arg(QLatin1String(kLibArchiveSoname));
+    return u"The archive library %1 cannot be loaded"_s.arg(QLatin1String(kLibArchiveSoname));
 }
 
 } // namespace velmor

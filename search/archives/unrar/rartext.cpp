@@ -4,13 +4,15 @@
 #include "search/archives/unrar/libarchivecalls.h"
 #include "search/archives/unrar/unrar.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
 
 QString unknown(int code)
 {
-    return QStringLiteral("Unknown error ") + QString::number(code);
+    return u"Unknown error "_s + QString::number(code);
 }
 
 } // namespace
@@ -19,13 +21,13 @@ QString RarOpenErrorText(int code)
 {
     switch (code) {
     case 11:
-        return QStringLiteral("Not enough memory");
+        return u"Not enough memory"_s;
     case 12:
-        return QStringLiteral("Archive header broken");
+        return u"Archive header broken"_s;
     case 13:
-        return QStringLiteral("No RAR archive");
+        return u"No RAR archive"_s;
     case 15:
-        return QStringLiteral("Cannot open archive");
+        return u"Cannot open archive"_s;
     case ERAR_NO_LIBRARY:
         return LibArchiveMissingText();
     default:
@@ -37,33 +39,33 @@ QString RarProcessErrorText(int code)
 {
     switch (code) {
     case 10:
-        return QStringLiteral("End archive");
+        return u"End archive"_s;
     case 11:
-        return QStringLiteral("No memory");
+        return u"No memory"_s;
     case 12:
-        return QStringLiteral("CRC error");
+        return u"CRC error"_s;
     case 13:
-        return QStringLiteral("Bad volume");
+        return u"Bad volume"_s;
     case 14:
-        return QStringLiteral("Unknown archive format");
+        return u"Unknown archive format"_s;
     case 15:
-        return QStringLiteral("Volume open error");
+        return u"Volume open error"_s;
     case 16:
-        return QStringLiteral("File create error");
+        return u"File create error"_s;
     case 17:
-        return QStringLiteral("File close error");
+        return u"File close error"_s;
     case 18:
-        return QStringLiteral("Read error");
+        return u"Read error"_s;
     case 19:
-        return QStringLiteral("Write error");
+        return u"Write error"_s;
     case 20:
-        return QStringLiteral("Buffer too small");
+        return u"Buffer too small"_s;
     case 21:
-        return QStringLiteral("Unknown error");
+        return u"Unknown error"_s;
     case 22:
-        return QStringLiteral("Missing password");
+        return u"Missing password"_s;
     case 24:
-        return QStringLiteral("Bad password");
+        return u"Bad password"_s;
     default:
         return unknown(code);
     }

@@ -22,6 +22,8 @@
 #include <vector>
 #include <zlib.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -167,23 +169,22 @@ QStringList RarVolumeNames(const QString &firstVolume, QString *missingNext)
     const QString name = QFileInfo(firstVolume).fileName();
     const QString folder = firstVolume.left(firstVolume.size() - name.size());
     static const QRegularExpression partN(
-        QStringLiteral("^(.*\\.part)([0-9]+)(\\.rar)$"), QRegularExpression::CaseInsensitiveOption);
+        u"^(.*\\.part)([0-9]+)(\\.rar)$"_s, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression oldStyle(
-        QStringLiteral("^(.*\\.)(r)(ar)$"), QRegularExpression::CaseInsensitiveOption);
+        u"^(.*\\.)(r)(ar)$"_s, QRegularExpression::CaseInsensitiveOption);
     std::function<QString(int)> nth; // the name of the volume after the first n
     if (const auto m = partN.match(name); m.hasMatch()) {
         const qsizetype width = m.capturedLength(2);
         const int first = m.captured(2).toInt();
         nth = [=](int n) -> QString {
-            return folder + m.captured(1)
-                + QStringLiteral("%1").arg(first + n, int(width), 10, QLatin1Char('0')) + m.captured(3);
+            return folder + m.captured(1) + u"%1"_s.arg(first + n, int(width), 10, QLatin1Char('0'))
+                + m.captured(3);
         };
     } else if (const auto m2 = oldStyle.match(name); m2.hasMatch()) {
         nth = [=](int n) -> QString {
             if (n > 100)
                 return QString();
-            return folder + m2.captured(1) + m2.captured(2)
-                + QStringLiteral("%1").arg(n - 1, 2, 10, QLatin1Char('0'));
+            return folder + m2.captured(1) + m2.captured(2) + u"%1"_s.arg(n - 1, 2, 10, QLatin1Char('0'));
         };
     }
     if (!nth)

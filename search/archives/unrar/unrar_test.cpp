@@ -14,6 +14,8 @@
 #include <memory>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 using velmor::test::RarMember;
 
@@ -81,8 +83,8 @@ protected:
         EXPECT_TRUE(velmor::test::WriteBytes(path, bytes));
         return path;
     }
-    QString out(const QString &name) const { return m_Dir.filePath(QStringLiteral("out/") + name); }
-    void SetUp() override { QDir(m_Dir.path()).mkdir(QStringLiteral("out")); }
+    QString out(const QString &name) const { return m_Dir.filePath(u"out/"_s + name); }
+    void SetUp() override { QDir(m_Dir.path()).mkdir(u"out"_s); }
 
     QTemporaryDir m_Dir;
 };
@@ -101,22 +103,21 @@ QList<RarMember> sampleMembers()
 
 TEST_F(UnrarTest, ListsAndExtractsStoredRar4AndRar5)
 {
-    for (const auto &[name, bytes] :
-        { std::pair { QStringLiteral("four.rar"), test::Rar4Archive(sampleMembers()) },
-            std::pair { QStringLiteral("five.rar"), test::Rar5Archive(sampleMembers()) },
-            std::pair { QStringLiteral("huff.rar"), test::Rar5Archive(sampleMembers(), true) } }) {
+    for (const auto &[name, bytes] : { std::pair { u"four.rar"_s, test::Rar4Archive(sampleMembers()) },
+             std::pair { u"five.rar"_s, test::Rar5Archive(sampleMembers()) },
+             std::pair { u"huff.rar"_s, test::Rar5Archive(sampleMembers(), true) } }) {
         SCOPED_TRACE(name.toStdString());
         unsigned result = 99;
         Handle h = openRar(file(name, bytes), RAR_OM_EXTRACT, nullptr, &result);
         ASSERT_TRUE(h) << result;
         RARHeaderDataEx hd;
         ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
-        EXPECT_EQ(hd.FileNameW, QStringLiteral("docs"));
+        EXPECT_EQ(hd.FileNameW, u"docs"_s);
         EXPECT_TRUE(hd.FileAttr & 0x10);
         EXPECT_EQ(RARProcessFileW(h.get(), RAR_SKIP, {}, {}), 0);
 
         ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
-        EXPECT_EQ(hd.FileNameW, QStringLiteral("docs/a.txt"));
+        EXPECT_EQ(hd.FileNameW, u"docs/a.txt"_s);
         EXPECT_EQ(hd.UnpSize, unsigned(kText.size()));
         EXPECT_EQ(hd.UnpSizeHigh, 0u);
         EXPECT_EQ(hd.FileAttr & 0x10, 0u);
@@ -126,7 +127,7 @@ TEST_F(UnrarTest, ListsAndExtractsStoredRar4AndRar5)
         EXPECT_EQ(readAll(out(name + u"_a")), kText);
 
         ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
-        EXPECT_EQ(hd.FileNameW, QStringLiteral("b.bin"));
+        EXPECT_EQ(hd.FileNameW, u"b.bin"_s);
         EXPECT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(name + u"_b")), 0);
         EXPECT_EQ(readAll(out(name + u"_b")), QByteArray(3000, 'x') + kText);
         EXPECT_EQ(RARReadHeaderEx(h.get(), &hd), ERAR_END_ARCHIVE);
@@ -138,8 +139,8 @@ TEST_F(UnrarTest, VolumeSetIsReadAsOneArchiveAndAMissingVolumeIsAskedFor)
     const QByteArray big = QByteArray(5000, 'v') + kText;
     const QList<RarMember> members { { "one.txt", kText }, { "split.bin", big }, { "three.txt", "3" } };
     const QList<QByteArray> set = test::Rar4VolumeSet(members, 1);
-    const QString first = file(QStringLiteral("set.part1.rar"), set[0]);
-    const QString second = file(QStringLiteral("set.part2.rar"), set[1]);
+    const QString first = file(u"set.part1.rar"_s, set[0]);
+    const QString second = file(u"set.part2.rar"_s, set[1]);
     EXPECT_EQ(RarVolumeNames(first), (QStringList { first, second }));
 
     Calls calls;
@@ -154,20 +155,20 @@ TEST_F(UnrarTest, VolumeSetIsReadAsOneArchiveAndAMissingVolumeIsAskedFor)
         names << hd.FileNameW;
         EXPECT_EQ(hd.Flags & (RHDF_SPLITBEFORE | RHDF_SPLITAFTER), 0u);
         if (hd.FileNameW == u"split.bin") {
-            ASSERT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(QStringLiteral("split"))), 0);
+            ASSERT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(u"split"_s)), 0);
         } else {
             ASSERT_EQ(RARProcessFileW(h.get(), RAR_SKIP, {}, {}), 0);
         }
     }
     EXPECT_EQ(names, (QStringList { u"one.txt"_qs, u"split.bin"_qs, u"three.txt"_qs }));
-    EXPECT_EQ(readAll(out(QStringLiteral("split"))), big);
+    EXPECT_EQ(readAll(out(u"split"_s)), big);
     EXPECT_EQ(calls.volumes, QStringList { second });
     h.reset();
 
     // A first volume that ends with a whole member: the second volume's members follow.
     const QList<QByteArray> whole = test::Rar4VolumeSet(members, 2, false);
-    const QString wholeFirst = file(QStringLiteral("whole.part1.rar"), whole[0]);
-    file(QStringLiteral("whole.part2.rar"), whole[1]);
+    const QString wholeFirst = file(u"whole.part1.rar"_s, whole[0]);
+    file(u"whole.part2.rar"_s, whole[1]);
     h = openRar(wholeFirst, RAR_OM_LIST, nullptr, &result);
     ASSERT_TRUE(h);
     names.clear();
@@ -188,7 +189,7 @@ TEST_F(UnrarTest, VolumeSetIsReadAsOneArchiveAndAMissingVolumeIsAskedFor)
         ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
         ASSERT_EQ(RARProcessFileW(h.get(), RAR_SKIP, {}, {}), 0);
         ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
-        const QString target = out(QStringLiteral("partial%1").arg(withCallback));
+        const QString target = out(u"partial%1"_s.arg(withCallback));
         EXPECT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, target), ERAR_EOPEN);
         EXPECT_FALSE(QFileInfo::exists(target)) << "a failed extraction leaves nothing";
         EXPECT_NE(RARReadHeaderEx(h.get(), &hd), 0);
@@ -206,24 +207,23 @@ TEST_F(UnrarTest, EncryptionIsRefused)
     secret.encrypted = true;
     Calls calls;
     unsigned result = 99, flags = 0;
-    Handle h = openRar(file(QStringLiteral("enc.rar"), test::Rar4Archive({ secret, { "open.txt", "x" } })),
-        RAR_OM_EXTRACT, &calls, &result);
+    Handle h = openRar(file(u"enc.rar"_s, test::Rar4Archive({ secret, { "open.txt", "x" } })), RAR_OM_EXTRACT,
+        &calls, &result);
     ASSERT_TRUE(h);
     RARHeaderDataEx hd;
     ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
     EXPECT_TRUE(hd.Flags & RHDF_ENCRYPTED);
-    EXPECT_EQ(
-        RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(QStringLiteral("secret"))), ERAR_MISSING_PASSWORD);
-    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("secret"))));
+    EXPECT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(u"secret"_s)), ERAR_MISSING_PASSWORD);
+    EXPECT_FALSE(QFileInfo::exists(out(u"secret"_s)));
     ASSERT_FALSE(calls.messages.isEmpty());
     EXPECT_EQ(calls.messages.front().first, unsigned(UCM_NEEDPASSWORDW));
     ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
-    EXPECT_EQ(hd.FileNameW, QStringLiteral("open.txt"));
+    EXPECT_EQ(hd.FileNameW, u"open.txt"_s);
     h.reset();
 
     // Encrypted headers (main-header flag 0x80): opened, refused at the first header.
-    h = openRar(file(QStringLiteral("hdr.rar"), test::Rar4Archive({ { "a", "b" } }, 0x0080)), RAR_OM_LIST,
-        nullptr, &result, &flags);
+    h = openRar(file(u"hdr.rar"_s, test::Rar4Archive({ { "a", "b" } }, 0x0080)), RAR_OM_LIST, nullptr,
+        &result, &flags);
     ASSERT_TRUE(h);
     EXPECT_TRUE(flags & ROADF_ENCHEADERS);
     EXPECT_EQ(RARReadHeaderEx(h.get(), &hd), ERAR_MISSING_PASSWORD);
@@ -238,52 +238,50 @@ TEST_F(UnrarTest, BrokenAndForeignFilesGiveTheirCodes)
 
     unsigned result = 99;
     RARHeaderDataEx hd;
-    Handle h = openRar(file(QStringLiteral("badfile.rar"), badFile), RAR_OM_LIST, nullptr, &result);
+    Handle h = openRar(file(u"badfile.rar"_s, badFile), RAR_OM_LIST, nullptr, &result);
     ASSERT_TRUE(h);
     EXPECT_EQ(RARReadHeaderEx(h.get(), &hd), ERAR_BAD_DATA);
 
-    EXPECT_FALSE(openRar(file(QStringLiteral("badmain.rar"), badMain), RAR_OM_LIST, nullptr, &result));
+    EXPECT_FALSE(openRar(file(u"badmain.rar"_s, badMain), RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_BAD_DATA));
-    EXPECT_FALSE(
-        openRar(file(QStringLiteral("text.rar"), "not an archive at all"), RAR_OM_LIST, nullptr, &result));
+    EXPECT_FALSE(openRar(file(u"text.rar"_s, "not an archive at all"), RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_BAD_ARCHIVE));
-    EXPECT_FALSE(openRar(m_Dir.filePath(QStringLiteral("none.rar")), RAR_OM_LIST, nullptr, &result));
+    EXPECT_FALSE(openRar(m_Dir.filePath(u"none.rar"_s), RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_EOPEN));
 }
 
 TEST_F(UnrarTest, ExtractionNeverReplacesAndACancelRemovesTheCopy)
 {
     const QByteArray big(300 * 1024, 'q');
-    const QString rar
-        = file(QStringLiteral("big.rar"), test::Rar4Archive({ { "big.bin", big }, { "c.txt", "c" } }));
+    const QString rar = file(u"big.rar"_s, test::Rar4Archive({ { "big.bin", big }, { "c.txt", "c" } }));
     unsigned result = 99;
     RARHeaderDataEx hd;
 
     // An existing file, or a link, at the target stays as it is.
-    const QString existing = out(QStringLiteral("existing"));
+    const QString existing = out(u"existing"_s);
     test::WriteBytes(existing, "keep");
-    const QString link = out(QStringLiteral("link"));
+    const QString link = out(u"link"_s);
     ASSERT_EQ(::symlink("/tmp/velmor-unrar-target-should-not-exist", QFile::encodeName(link).constData()), 0);
     for (const QString &target : { existing, link }) {
         Handle h = openRar(rar, RAR_OM_EXTRACT, nullptr, &result);
         ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
         EXPECT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, target), ERAR_ECREATE);
         ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0) << "the archive moved on to the next member";
-        EXPECT_EQ(hd.FileNameW, QStringLiteral("c.txt"));
+        EXPECT_EQ(hd.FileNameW, u"c.txt"_s);
     }
     EXPECT_EQ(readAll(existing), QByteArray("keep"));
-    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/velmor-unrar-target-should-not-exist")));
+    EXPECT_FALSE(QFileInfo::exists(u"/tmp/velmor-unrar-target-should-not-exist"_s));
 
     // The callback stops the extraction at its second report of data.
     Calls calls;
     calls.cancelAtData = 1;
     Handle h = openRar(rar, RAR_OM_EXTRACT, &calls, &result);
     ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
-    EXPECT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(QStringLiteral("cancelled"))), ERAR_UNKNOWN);
-    EXPECT_FALSE(QFileInfo::exists(out(QStringLiteral("cancelled"))));
+    EXPECT_EQ(RARProcessFileW(h.get(), RAR_EXTRACT, {}, out(u"cancelled"_s)), ERAR_UNKNOWN);
+    EXPECT_FALSE(QFileInfo::exists(out(u"cancelled"_s)));
     EXPECT_EQ(calls.dataCalls, 2);
     ASSERT_EQ(RARReadHeaderEx(h.get(), &hd), 0);
-    EXPECT_EQ(hd.FileNameW, QStringLiteral("c.txt"));
+    EXPECT_EQ(hd.FileNameW, u"c.txt"_s);
 }
 
 TEST(RarText, EveryCodeHasItsText)
@@ -313,8 +311,8 @@ TEST(RarText, EveryCodeHasItsText)
         EXPECT_EQ(RarProcessErrorText(code), QString::fromLatin1(process)) << code;
     }
     const char16_t wide[] = u"vol.part2.rar";
-    EXPECT_EQ(RarWidePtrToString(reinterpret_cast<qintptr>(wide)), QStringLiteral("vol.part2.rar"));
-    EXPECT_EQ(RarAnsiPtrToString(reinterpret_cast<qintptr>("a\xff")), QStringLiteral("a") + QChar(0xdcff));
+    EXPECT_EQ(RarWidePtrToString(reinterpret_cast<qintptr>(wide)), u"vol.part2.rar"_s);
+    EXPECT_EQ(RarAnsiPtrToString(reinterpret_cast<qintptr>("a\xff")), u"a"_s + QChar(0xdcff));
     EXPECT_TRUE(RarWidePtrToString(0).isEmpty());
 }
 
@@ -389,14 +387,13 @@ TEST_F(UnrarTest, AHeaderIsReadAgainAtItsOffsetWithoutTheHeadersBeforeIt)
 // a file that cannot be read still gives its own code first.
 TEST_F(UnrarTest, WithoutLibarchiveARarDoesNotOpen)
 {
-    const QString path = file(QStringLiteral("four.rar"), test::Rar4Archive(sampleMembers()));
+    const QString path = file(u"four.rar"_s, test::Rar4Archive(sampleMembers()));
     SetLibArchiveMissing(true);
     unsigned result = 99;
     EXPECT_FALSE(openRar(path, RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_NO_LIBRARY));
-    EXPECT_EQ(RarOpenErrorText(int(result)),
-        QStringLiteral("The archive library libarchive.so.13 cannot be loaded"));
-    EXPECT_FALSE(openRar(m_Dir.filePath(QStringLiteral("none.rar")), RAR_OM_LIST, nullptr, &result));
+    EXPECT_EQ(RarOpenErrorText(int(result)), u"The archive library libarchive.so.13 cannot be loaded"_s);
+    EXPECT_FALSE(openRar(m_Dir.filePath(u"none.rar"_s), RAR_OM_LIST, nullptr, &result));
     EXPECT_EQ(result, unsigned(ERAR_EOPEN));
     SetLibArchiveMissing(false);
     Handle h = openRar(path, RAR_OM_LIST, nullptr, &result);

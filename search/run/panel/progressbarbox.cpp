@@ -2,12 +2,14 @@
 
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 ProgressBarBox::ProgressBarBox(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("picProgressBar"));
+    setObjectName(u"picProgressBar"_s);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QFont f = font();
     f.setPointSizeF(9);
@@ -27,7 +29,7 @@ void ProgressBarBox::setPercent(int percent)
 QSize ProgressBarBox::sizeHint() const
 {
     const QFontMetrics fm(font());
-    return QSize(fm.horizontalAdvance(QStringLiteral("100%")) * 6, fm.height() + 6);
+    return QSize(fm.horizontalAdvance(u"100%"_s) * 6, fm.height() + 6);
 }
 
 void ProgressBarBox::paintEvent(QPaintEvent *)

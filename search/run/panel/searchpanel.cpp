@@ -21,6 +21,8 @@
 
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -59,7 +61,7 @@ void colourFrame(krFrame *frame, const QPalette &pal)
 SearchPanel::SearchPanel(QWidget *parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("picInfo"));
+    setObjectName(u"picInfo"_s);
     for (int i = 0; i < RunLabelCount; ++i)
         makeLabel(RunLabel(i));
 
@@ -77,21 +79,20 @@ SearchPanel::SearchPanel(QWidget *parent)
     progress->addWidget(label(RunLabel::lblSuchmethode), row++, 0, 1, 2);
     progress->addWidget(label(RunLabel::lblStep), row++, 0, 1, 2);
     progress->addWidget(label(RunLabel::lblSourceNr), row++, 0, 1, 2);
-    add(TL(3674, QStringLiteral("Dauer :")), label(RunLabel::lblDauer));
-    add(TL(3673, QStringLiteral("Fortschritt :")), picProgressBar);
-    add(TL(3669, QStringLiteral("Datei :")), label(RunLabel::lblGesamt));
-    add(TL(5384, QStringLiteral("Archive :")), label(RunLabel::lblGesamtArchive));
+    add(TL(3674, u"Dauer :"_s), label(RunLabel::lblDauer));
+    add(TL(3673, u"Fortschritt :"_s), picProgressBar);
+    add(TL(3669, u"Datei :"_s), label(RunLabel::lblGesamt));
+    add(TL(5384, u"Archive :"_s), label(RunLabel::lblGesamtArchive));
     progress->addWidget(label(RunLabel::lblAktuellerOrdner), row++, 0, 1, 2);
     auto *zip = new QHBoxLayout;
     zip->addWidget(label(RunLabel::lblZipdatei), 1);
     // The percent of the archive stays readable beside a long archive name.
     label(RunLabel::lblZipProgress)
-        ->setMinimumWidth(
-            label(RunLabel::lblZipProgress)->fontMetrics().horizontalAdvance(QStringLiteral("100 %")) + 4);
+        ->setMinimumWidth(label(RunLabel::lblZipProgress)->fontMetrics().horizontalAdvance(u"100 %"_s) + 4);
     zip->addWidget(label(RunLabel::lblZipProgress));
     for (int i = 0; i < 6; ++i) {
         cmdStop[size_t(i)] = new QPushButton(this);
-        cmdStop[size_t(i)]->setObjectName(QStringLiteral("cmdStop(%1)").arg(i));
+        cmdStop[size_t(i)]->setObjectName(u"cmdStop(%1)"_s.arg(i));
         connect(cmdStop[size_t(i)], &QPushButton::clicked, this, [this, i] {
             if (onStop)
                 onStop(i);
@@ -104,7 +105,7 @@ SearchPanel::SearchPanel(QWidget *parent)
 
     // Statistics: value left of its description.
     fraStatistik = new krFrame(this);
-    fraStatistik->setCaption(TL(5163, QStringLiteral("Statistik")));
+    fraStatistik->setCaption(TL(5163, u"Statistik"_s));
     QGridLayout *stats = frameGrid(fraStatistik);
     int k = 0;
     for (const auto &[l, text] : StatisticsPairs()) {
@@ -112,7 +113,7 @@ SearchPanel::SearchPanel(QWidget *parent)
         value->setParent(fraStatistik);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("99,999,999")));
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(u"99,999,999"_s));
         stats->addWidget(value, k / 2, (k % 2) * 2);
         stats->addWidget(caption(text, fraStatistik), k / 2, (k % 2) * 2 + 1);
         ++k;
@@ -123,8 +124,8 @@ SearchPanel::SearchPanel(QWidget *parent)
 
     // The Info frame and, in its place, the after-search frame.
     krFrames[0] = new krFrame(this);
-    krFrames[0]->setObjectName(QStringLiteral("krFrame(0)"));
-    krFrames[0]->setCaption(TL(3652, QStringLiteral("Info")));
+    krFrames[0]->setObjectName(u"krFrame(0)"_s);
+    krFrames[0]->setCaption(TL(3652, u"Info"_s));
     QGridLayout *info = frameGrid(krFrames[0]);
     int r = 0;
     for (RunLabel l : { RunLabel::lblAktion, RunLabel::lblAktionDatei, RunLabel::lblAktionDatei2,
@@ -135,15 +136,15 @@ SearchPanel::SearchPanel(QWidget *parent)
     cmdStop[2]->setParent(krFrames[0]);
     info->addWidget(cmdStop[2], r, 0, Qt::AlignRight);
     krFrames[1] = new krFrame(this);
-    krFrames[1]->setObjectName(QStringLiteral("krFrame(1)"));
-    krFrames[1]->setCaption(TL(5153, QStringLiteral("Nach Beendigung der Suche")));
+    krFrames[1]->setObjectName(u"krFrame(1)"_s);
+    krFrames[1]->setCaption(TL(5153, u"Nach Beendigung der Suche"_s));
     QGridLayout *after = frameGrid(krFrames[1]);
-    chkPlaySound = new QCheckBox(TL(5387, QStringLiteral("Sound abspielen")), krFrames[1]);
-    chkPlaySound->setObjectName(QStringLiteral("chkPlaySound"));
-    chkSaveReport = new QCheckBox(TL(3789, QStringLiteral("Suchergebnis speichern")), krFrames[1]);
-    chkSaveReport->setObjectName(QStringLiteral("chkSaveReport"));
+    chkPlaySound = new QCheckBox(TL(5387, u"Sound abspielen"_s), krFrames[1]);
+    chkPlaySound->setObjectName(u"chkPlaySound"_s);
+    chkSaveReport = new QCheckBox(TL(3789, u"Suchergebnis speichern"_s), krFrames[1]);
+    chkSaveReport->setObjectName(u"chkSaveReport"_s);
     cboActionAfterSearch = new QComboBox(krFrames[1]);
-    cboActionAfterSearch->setObjectName(QStringLiteral("cboActionAfterSearch"));
+    cboActionAfterSearch->setObjectName(u"cboActionAfterSearch"_s);
     after->addWidget(chkPlaySound, 0, 0);
     after->addWidget(chkSaveReport, 1, 0);
     after->addWidget(cboActionAfterSearch, 2, 0);
@@ -162,7 +163,7 @@ SearchPanel::SearchPanel(QWidget *parent)
     cmdStop[3]->setCheckable(true);
 
     fraLoadSearch = new QWidget(this);
-    fraLoadSearch->setObjectName(QStringLiteral("fraLoadSearch"));
+    fraLoadSearch->setObjectName(u"fraLoadSearch"_s);
     auto *load = new QHBoxLayout(fraLoadSearch);
     load->addStretch(1);
     cmdStop[5]->setParent(fraLoadSearch);
@@ -171,13 +172,12 @@ SearchPanel::SearchPanel(QWidget *parent)
     top->addWidget(fraLoadSearch);
 
     const std::tuple<int, QString, QString> texts[6] = {
-        { 0, TL(3663, QStringLiteral("Abbrechen")), TL(5548, QStringLiteral("Suchvorgang abbrechen")) },
-        { 1, TL(3661, QStringLiteral("Pause")), TL(5549, QStringLiteral("Suchvorgang pausieren")) },
-        { 2, TL(4126, QStringLiteral("Abbrechen")), QString() },
-        { 3, TL(3846, QStringLiteral("Optionen")), QString() },
-        { 4, TL(3663, QStringLiteral("Abbrechen")),
-            TL(5550, QStringLiteral("Bearbeitung der aktuellen Archivdatei abbrechen")) },
-        { 5, TL(3663, QStringLiteral("Abbrechen")), TL(5548, QStringLiteral("Suchvorgang abbrechen")) },
+        { 0, TL(3663, u"Abbrechen"_s), TL(5548, u"Suchvorgang abbrechen"_s) },
+        { 1, TL(3661, u"Pause"_s), TL(5549, u"Suchvorgang pausieren"_s) },
+        { 2, TL(4126, u"Abbrechen"_s), QString() },
+        { 3, TL(3846, u"Optionen"_s), QString() },
+        { 4, TL(3663, u"Abbrechen"_s), TL(5550, u"Bearbeitung der aktuellen Archivdatei abbrechen"_s) },
+        { 5, TL(3663, u"Abbrechen"_s), TL(5548, u"Suchvorgang abbrechen"_s) },
     };
     for (const auto &[i, text, tip] : texts) {
         cmdStop[size_t(i)]->setText(text);
@@ -187,7 +187,7 @@ SearchPanel::SearchPanel(QWidget *parent)
     cmdStop[4]->setEnabled(false);
 
     rtfLog = new QPlainTextEdit(this);
-    rtfLog->setObjectName(QStringLiteral("rtfLog"));
+    rtfLog->setObjectName(u"rtfLog"_s);
     rtfLog->setReadOnly(true);
     rtfLog->setUndoRedoEnabled(false);
     rtfLog->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -200,7 +200,7 @@ SearchPanel::~SearchPanel() = default;
 
 QLabel *SearchPanel::makeLabel(RunLabel l)
 {
-    auto *label = new QLabel(QStringLiteral("-"), this);
+    auto *label = new QLabel(u"-"_s, this);
     label->setObjectName(RunLabelName(l));
     label->setTextFormat(Qt::PlainText); // names are never markup
     label->setMinimumWidth(0);
@@ -252,7 +252,7 @@ void SearchPanel::setOptionsPressed(bool pressed)
 void SearchPanel::appendLogLine(const QString &line)
 {
     QString text = line;
-    if (text.endsWith(QStringLiteral("\r\n")))
+    if (text.endsWith(u"\r\n"_s))
         text.chop(2);
     rtfLog->appendPlainText(text);
     rtfLog->verticalScrollBar()->setValue(rtfLog->verticalScrollBar()->maximum());
@@ -293,7 +293,7 @@ void SearchPanel::PlaySoundFile(const QString &fileName)
         ::close(fd);
         return;
     }
-    m_Sound->playDevice(m_SoundFile, QUrl(QStringLiteral("file:sound.") + fileName.section(u'.', -1)));
+    m_Sound->playDevice(m_SoundFile, QUrl(u"file:sound."_s + fileName.section(u'.', -1)));
 }
 
 } // namespace velmor

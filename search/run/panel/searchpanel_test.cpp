@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -38,9 +40,9 @@ TEST(SearchPanel, BarFillsItsShareAndDrawsEachPercentOnce)
 {
     SearchPanel panel;
     panel.resize(520, 640);
-    panel.setLabel(RunLabel::lblSuchmethode, QStringLiteral("Dateigröße, Dateiinhalt"));
-    panel.setLabel(RunLabel::lblDauer, QStringLiteral("00:01:05"));
-    panel.setLabel(RunLabel::lblGesamt, QStringLiteral("370 / 1,000"));
+    panel.setLabel(RunLabel::lblSuchmethode, u"Dateigröße, Dateiinhalt"_s);
+    panel.setLabel(RunLabel::lblDauer, u"00:01:05"_s);
+    panel.setLabel(RunLabel::lblGesamt, u"370 / 1,000"_s);
     panel.show();
     struct Case
     {
@@ -62,9 +64,9 @@ TEST(SearchPanel, BarFillsItsShareAndDrawsEachPercentOnce)
     }
     // Out of range is clamped; the same percent again draws nothing new.
     panel.drawProgressBar(250);
-    EXPECT_EQ(panel.picProgressBar->tag(), QStringLiteral("100"));
+    EXPECT_EQ(panel.picProgressBar->tag(), u"100"_s);
     panel.drawProgressBar(-5);
-    EXPECT_EQ(panel.picProgressBar->tag(), QStringLiteral("0"));
+    EXPECT_EQ(panel.picProgressBar->tag(), u"0"_s);
 }
 
 TEST(SearchPanel, RunButtonsOptionsFrameAndLog)
@@ -78,18 +80,17 @@ TEST(SearchPanel, RunButtonsOptionsFrameAndLog)
     for (int i : { 0, 1, 2, 3 })
         panel.cmdStop[size_t(i)]->click();
     EXPECT_EQ(clicked, (QList<int> { 0, 1, 2, 3 }));
-    EXPECT_EQ(panel.cmdStop[0]->objectName(), QStringLiteral("cmdStop(0)"));
+    EXPECT_EQ(panel.cmdStop[0]->objectName(), u"cmdStop(0)"_s);
 
-    window.setStopCaption(1, QStringLiteral("Fortsetzen"), true);
-    EXPECT_EQ(panel.cmdStop[1]->text(), QStringLiteral("Fortsetzen"));
+    window.setStopCaption(1, u"Fortsetzen"_s, true);
+    EXPECT_EQ(panel.cmdStop[1]->text(), u"Fortsetzen"_s);
     EXPECT_TRUE(panel.cmdStop[1]->font().bold());
 
     window.setOptionsPressed(true);
     EXPECT_TRUE(window.optionsPressed());
     EXPECT_TRUE(panel.krFrames[1]->isVisible());
     EXPECT_FALSE(panel.krFrames[0]->isVisible());
-    window.fillActionAfterSearch(
-        { QStringLiteral("-"), QStringLiteral("standby"), QStringLiteral("hibernate") });
+    window.fillActionAfterSearch({ u"-"_s, u"standby"_s, u"hibernate"_s });
     panel.cboActionAfterSearch->setCurrentIndex(2);
     panel.chkSaveReport->setChecked(true);
     EXPECT_EQ(window.actionAfterSearch(), 2);
@@ -98,13 +99,13 @@ TEST(SearchPanel, RunButtonsOptionsFrameAndLog)
     EXPECT_TRUE(panel.krFrames[0]->isVisible());
 
     // A name that looks like markup shows as it is.
-    window.setLabel(RunLabel::lblAktuellerOrdner, QStringLiteral("/data/<b>x</b>"));
+    window.setLabel(RunLabel::lblAktuellerOrdner, u"/data/<b>x</b>"_s);
     EXPECT_EQ(panel.label(RunLabel::lblAktuellerOrdner)->textFormat(), Qt::PlainText);
 
-    window.appendLogLine(QStringLiteral("01.01.2025 10:00:00 - first\r\n"));
-    window.appendLogLine(QStringLiteral("01.01.2025 10:00:01 - ERROR: second\r\n"));
-    EXPECT_EQ(panel.rtfLog->toPlainText(),
-        QStringLiteral("01.01.2025 10:00:00 - first\n01.01.2025 10:00:01 - ERROR: second"));
+    window.appendLogLine(u"01.01.2025 10:00:00 - first\r\n"_s);
+    window.appendLogLine(u"01.01.2025 10:00:01 - ERROR: second\r\n"_s);
+    EXPECT_EQ(
+        panel.rtfLog->toPlainText(), u"01.01.2025 10:00:00 - first\n01.01.2025 10:00:01 - ERROR: second"_s);
 }
 
 TEST(SearchPanel, DarkPane)
@@ -112,11 +113,11 @@ TEST(SearchPanel, DarkPane)
     SearchPanel panel;
     panel.resize(520, 640);
     panel.setColours(QColor(0x20, 0x20, 0x20), QColor(0xe0, 0xe0, 0xe0));
-    panel.setLabel(RunLabel::lblSuchmethode, QStringLiteral("Dateigröße, Dateiinhalt"));
+    panel.setLabel(RunLabel::lblSuchmethode, u"Dateigröße, Dateiinhalt"_s);
     panel.drawProgressBar(37);
-    panel.appendLogLine(QStringLiteral("01.01.2025 10:00:00 - Durchsuche: /home/user"));
+    panel.appendLogLine(u"01.01.2025 10:00:00 - Durchsuche: /home/user"_s);
     panel.show();
-    test::saveGrab(&panel, QStringLiteral("search-panel-dark"));
+    test::saveGrab(&panel, u"search-panel-dark"_s);
     const QImage log = panel.rtfLog->viewport()->grab().toImage();
     EXPECT_EQ(log.pixelColor(log.width() - 3, log.height() - 3), QColor(0x20, 0x20, 0x20));
 }
@@ -128,7 +129,7 @@ TEST(SearchPanel, AWholeSearchShowsOnThePanel)
     tree.createFile("sub/b", "same content");
     tree.createFile("c", "other");
     QTemporaryDir logDir;
-    g_SearchLogFile = logDir.filePath(QStringLiteral("search.txt"));
+    g_SearchLogFile = logDir.filePath(u"search.txt"_s);
     SearchOptions setup;
     setup.criteria[2] = setup.criteria[3] = true;
     setup.contentCompare = 1;
@@ -146,10 +147,10 @@ TEST(SearchPanel, AWholeSearchShowsOnThePanel)
     EXPECT_EQ(panel.cboActionAfterSearch->count(), 3);
     run.Init_FilterOptionen();
     EXPECT_FALSE(run.Search_Start());
-    test::saveGrab(&panel, QStringLiteral("search-panel-run"));
-    EXPECT_EQ(panel.label(RunLabel::lblGruppen)->text(), QStringLiteral("1"));
+    test::saveGrab(&panel, u"search-panel-run"_s);
+    EXPECT_EQ(panel.label(RunLabel::lblGruppen)->text(), u"1"_s);
     EXPECT_EQ(panel.label(RunLabel::lblStep)->text(), run.StepTexts.last());
-    EXPECT_TRUE(panel.rtfLog->toPlainText().contains(QStringLiteral("Gruppen: 1")));
+    EXPECT_TRUE(panel.rtfLog->toPlainText().contains(u"Gruppen: 1"_s));
     EXPECT_FALSE(panel.picProgressBar->tag().isEmpty());
     // The end of the search disables the run buttons.
     EXPECT_FALSE(panel.cmdStop[1]->isEnabled());
@@ -160,5 +161,5 @@ TEST(SearchPanel, AWholeSearchShowsOnThePanel)
     QTimer::singleShot(0, panel.cmdStop[1], &QPushButton::click);
     run.Pause();
     EXPECT_EQ(SearchState, SearchRunning);
-    EXPECT_EQ(panel.cmdStop[1]->text(), QStringLiteral("Anhalten"));
+    EXPECT_EQ(panel.cmdStop[1]->text(), u"Anhalten"_s);
 }

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 // The dark colour scheme for one test; the standard one comes back after it.
@@ -39,7 +41,7 @@ struct ScopedLanguage
         m_saved = g_LanguageId;
         g_LanguageId = languageId;
         for (const auto &[id, text] : texts)
-            g_TextTable.Add(text, QStringLiteral("T%1").arg(id));
+            g_TextTable.Add(text, u"T%1"_s.arg(id));
         InstallTextLookup();
     }
     ~ScopedLanguage()

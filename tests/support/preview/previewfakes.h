@@ -8,15 +8,17 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::previewfakes {
 
 class FakeHtmlView : public IHtmlView
 {
 public:
-    void Navigate(const QUrl &url) override { log << QStringLiteral("navigate ") + url.toString(); }
+    void Navigate(const QUrl &url) override { log << u"navigate "_s + url.toString(); }
     void WriteText(const QString &html) override
     {
-        log << QStringLiteral("write ") + html;
+        log << u"write "_s + html;
         text = html;
         document = true;
     }
@@ -25,7 +27,7 @@ public:
     bool bodyHasText() const override { return !text.isEmpty(); }
     void runJavaScript(const QString &script, std::function<void(const QString &)> done) override
     {
-        log << QStringLiteral("js ") + script;
+        log << u"js "_s + script;
         if (done)
             done(QString());
     }
@@ -151,17 +153,17 @@ public:
     bool showLogFile(QString &error) override { return record("log", QString(), error); }
     void showGroupThumbnails(const PreviewRow &row, bool) override
     {
-        calls << QStringLiteral("thumbnails ") + QString::number(row.rowId);
+        calls << u"thumbnails "_s + QString::number(row.rowId);
     }
     QString createTempFileFromRar(const PreviewRow &row, QString &error) override
     {
-        calls << QStringLiteral("unrar ") + row.dupname;
+        calls << u"unrar "_s + row.dupname;
         error = extractError;
         return extractTo;
     }
     QString createTempFileFrom7Zip(const PreviewRow &row, QString &error) override
     {
-        calls << QStringLiteral("7zip ") + row.dupname;
+        calls << u"7zip "_s + row.dupname;
         error = extractError;
         return extractTo;
     }

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::previewfakes {
 
 // A result window as the preview window sees it: a grid with a root, groups
@@ -12,7 +14,7 @@ namespace velmor::previewfakes {
 class FakePreviewHost : public PreviewResultHost
 {
 public:
-    FakePreviewHost() { root = grid.addRow(QStringLiteral("root")); }
+    FakePreviewHost() { root = grid.addRow(u"root"_s); }
 
     TreeListRowId addGroup(const QString &name)
     {
@@ -40,23 +42,23 @@ public:
     int checkedViewerCommand() override { return checkedCommand; }
     bool showFilePropsInOneColumn() override { return compact; }
     QString thumbnailSizeText() override { return bound; }
-    void setCommandEnabled(int id, bool on) override { commands << QStringLiteral("%1 %2").arg(id).arg(on); }
+    void setCommandEnabled(int id, bool on) override { commands << u"%1 %2"_s.arg(id).arg(on); }
     void setLastVorschauDatei(const QString &p) override { lastVorschauDatei = p; }
     QString previewLogFile() override { return logFile; }
     void LogProtokoll(const QString &line) override { log << line; }
-    QString statusPane1() override { return QStringLiteral("Gruppe 1"); }
+    QString statusPane1() override { return u"Gruppe 1"_s; }
     QString FormatFileSizeB(int unit, double size) override
     {
-        return QStringLiteral("%1 u%2").arg(qint64(size)).arg(unit);
+        return u"%1 u%2"_s.arg(qint64(size)).arg(unit);
     }
     void Report_ChangeCheckboxStatus(TreeListRowId row, bool) override
     {
         grid.setCheckState(row, grid.checkState(row) ? 0 : 1);
         ++checkToggles;
     }
-    void xShellOpen(const QString &file) override { shell << QStringLiteral("open ") + file; }
-    void OpenFolder(const QString &file, bool) override { shell << QStringLiteral("folder ") + file; }
-    void xShowFileAttributesWide(const QString &file) override { shell << QStringLiteral("props ") + file; }
+    void xShellOpen(const QString &file) override { shell << u"open "_s + file; }
+    void OpenFolder(const QString &file, bool) override { shell << u"folder "_s + file; }
+    void xShowFileAttributesWide(const QString &file) override { shell << u"props "_s + file; }
     bool m_FilePreview_Visible() override { return previewShown; }
     void previewClosed() override { ++closes; }
 
@@ -80,7 +82,7 @@ public:
     int checkedCommand = -1;
     bool compact = false;
     bool previewShown = true;
-    QString bound = QStringLiteral("200");
+    QString bound = u"200"_s;
     QString lastVorschauDatei, logFile;
     QStringList commands, log, shell;
     int checkToggles = 0, busy = 0, closes = 0, searchState = 0;

@@ -12,6 +12,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // One window's commands: each id has one handler, added once by the part
 // that carries it out (a page, the window, the preview). Id is the window's
 // enum of command ids, whose values are the numbers the bars store; Args are
@@ -37,8 +39,7 @@ public:
     {
         if (m_entries.contains(id)) {
             qCWarning(m_category()).noquote()
-                << QStringLiteral("Command %1 of %2 has a handler of %3 already")
-                       .arg(qint64(id))
+                << u"Command %1 of %2 has a handler of %3 already"_s.arg(qint64(id))
                        .arg(owner, m_entries.value(id).owner);
             return false;
         }
@@ -60,7 +61,7 @@ public:
     {
         const auto it = m_entries.constFind(id);
         if (it == m_entries.cend()) {
-            qCWarning(m_category()).noquote() << QStringLiteral("Command %1 has no handler").arg(qint64(id));
+            qCWarning(m_category()).noquote() << u"Command %1 has no handler"_s.arg(qint64(id));
             return false;
         }
         it->handler(std::forward<Args>(args)...);

@@ -11,6 +11,8 @@
 #include <QStyleOption>
 #include <QToolBar>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -77,8 +79,7 @@ void ToolBarBevelStyle::drawBevel(const QStyleOptionToolBar &option, QPainter *p
 bool ToolBarBevelStyle::checked(const QStyleOptionToolBar &option, const QWidget *widget) const
 {
     const qreal ratio = widget->devicePixelRatio();
-    const QString key = QStringLiteral("%1 %2 %3 %4 %5")
-                            .arg(int(option.toolBarArea))
+    const QString key = u"%1 %2 %3 %4 %5"_s.arg(int(option.toolBarArea))
                             .arg(int(option.positionOfLine))
                             .arg(option.rect.height())
                             .arg(option.palette.window().color().rgba())

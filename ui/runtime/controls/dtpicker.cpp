@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -17,7 +19,7 @@ DTPicker::DTPicker(QWidget *parent)
     : QDateTimeEdit(QDate::currentDate(), parent)
 {
     setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    setDisplayFormat(u"dd.MM.yyyy"_s);
     vb::takeWheelWithFocusOnly(this);
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { emit Change(); });
 }

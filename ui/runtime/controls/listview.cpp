@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -389,7 +391,7 @@ void ListView::setOLEDropMode(qint32 mode)
 
 void ListView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (m_dropMode != 0 && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+    if (m_dropMode != 0 && event->mimeData()->hasFormat(u"text/uri-list"_s))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -397,7 +399,7 @@ void ListView::dragEnterEvent(QDragEnterEvent *event)
 
 void ListView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (m_dropMode != 0 && event->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+    if (m_dropMode != 0 && event->mimeData()->hasFormat(u"text/uri-list"_s))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -405,7 +407,7 @@ void ListView::dragMoveEvent(QDragMoveEvent *event)
 
 void ListView::dropEvent(QDropEvent *event)
 {
-    if (m_dropMode == 0 || !event->mimeData()->hasFormat(QStringLiteral("text/uri-list"))) {
+    if (m_dropMode == 0 || !event->mimeData()->hasFormat(u"text/uri-list"_s)) {
         event->ignore();
         return;
     }

@@ -5,6 +5,8 @@
 #include <QStyleOptionGroupBox>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 VbFrame::VbFrame(const QString &caption, QWidget *parent)
@@ -28,8 +30,8 @@ void VbFrame::setShowHelpButton(bool show)
         return;
     }
     m_helpButton = new QToolButton(this);
-    m_helpButton->setObjectName(QStringLiteral("helpButton"));
-    m_helpButton->setText(QStringLiteral("?"));
+    m_helpButton->setObjectName(u"helpButton"_s);
+    m_helpButton->setText(u"?"_s);
     m_helpButton->setAutoRaise(true);
     m_helpButton->setFocusPolicy(Qt::NoFocus);
     connect(m_helpButton, &QToolButton::clicked, this, &VbFrame::HelpButtonClick);

@@ -9,6 +9,8 @@
 
 namespace velmor {
 
+using namespace Qt::StringLiterals;
+
 // Shell attribute bits the picker asks of a node.
 namespace shellattr {
 inline constexpr quint32 Link = 0x00010000, Folder = 0x20000000;
@@ -137,8 +139,8 @@ private:
     std::vector<std::unique_ptr<FolderNode>> &siblingsOf(FolderNode *node);
 
     std::vector<std::unique_ptr<FolderNode>> m_roots;
-    QString m_computerName = QStringLiteral("Computer");
-    QString m_networkName = QStringLiteral("Network");
+    QString m_computerName = u"Computer"_s;
+    QString m_networkName = u"Network"_s;
     // Nodes a handler removed while it was told about new ones: freed once the telling ends.
     std::vector<std::unique_ptr<FolderNode>> m_removedWhileNotifying;
     int m_notifying = 0;

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 // Sizes around the chunk edges: every element reads back, stays where it
@@ -47,16 +49,16 @@ TEST(ChunkedVector, GridRowsPastSeveralChunks)
     const int groups = 3, files = 3000;
     std::vector<TreeListRowId> ids;
     for (int g = 0; g < groups; ++g) {
-        const TreeListRowId group = m.addRow(QStringLiteral("g%1").arg(g));
+        const TreeListRowId group = m.addRow(u"g%1"_s.arg(g));
         for (int f = 0; f < files; ++f) {
-            const TreeListRowId row = m.addChild(group, QStringLiteral("f%1").arg(f));
+            const TreeListRowId row = m.addChild(group, u"f%1"_s.arg(f));
             m.setCellInt(row, key, g * files + f);
             ids.push_back(row);
         }
     }
     ASSERT_EQ(m.rowCount(), groups * (files + 1));
     m.removeRow(m.topLevelRow(1));
-    const TreeListRowId late = m.addChild(m.topLevelRow(0), QStringLiteral("late"));
+    const TreeListRowId late = m.addChild(m.topLevelRow(0), u"late"_s);
     EXPECT_TRUE(m.checkInvariants().isEmpty()) << m.checkInvariants().toStdString();
     for (size_t i = 0; i < ids.size(); ++i) {
         const bool gone = i >= size_t(files) && i < size_t(2 * files);
@@ -65,12 +67,12 @@ TEST(ChunkedVector, GridRowsPastSeveralChunks)
             EXPECT_EQ(qint64(m.cellNumber(ids[i], key)), qint64(i)) << i;
         }
     }
-    EXPECT_EQ(m.captionText(late), QStringLiteral("late"));
+    EXPECT_EQ(m.captionText(late), u"late"_s);
     EXPECT_EQ(m.listIndex(late), files + 1);
     m.clear();
     EXPECT_EQ(m.rowCount(), 0);
     EXPECT_FALSE(m.isValid(ids[0]));
-    const TreeListRowId fresh = m.addRow(QStringLiteral("x"));
-    EXPECT_EQ(m.captionText(fresh), QStringLiteral("x"));
+    const TreeListRowId fresh = m.addRow(u"x"_s);
+    EXPECT_EQ(m.captionText(fresh), u"x"_s);
     EXPECT_TRUE(m.checkInvariants().isEmpty());
 }

@@ -1,14 +1,15 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 // --- invariants ----------------------------------------------------------------------------
 
 QString TreeListModel::checkInvariants() const
 {
-    auto fail = [](const char *what, uint32_t s) {
-        return QStringLiteral("%1 at slot %2").arg(QLatin1String(what)).arg(s);
-    };
+    auto fail
+        = [](const char *what, uint32_t s) { return u"%1 at slot %2"_s.arg(QLatin1String(what)).arg(s); };
     // Walk in pre-order; compare list indexes, parents, levels and sums.
     struct Frame
     {
@@ -65,11 +66,11 @@ QString TreeListModel::checkInvariants() const
         open.push_back(shown && (r.flags & Expanded));
     }
     if (index + 1 != rowCount())
-        return QStringLiteral("row count %1, walked %2").arg(rowCount()).arg(index + 1);
+        return u"row count %1, walked %2"_s.arg(rowCount()).arg(index + 1);
     if (visible != visibleCount())
-        return QStringLiteral("visible count %1, walked %2").arg(visibleCount()).arg(visible);
+        return u"visible count %1, walked %2"_s.arg(visibleCount()).arg(visible);
     if (highlighted != m_highlightCount)
-        return QStringLiteral("highlight count");
+        return u"highlight count"_s;
     return QString();
 }
 

@@ -10,6 +10,8 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -130,8 +132,7 @@ void TreeListPrinter::paintPage(QPainter &painter, int page) const
     const QRect foot(0, height - m_textLineHeight, width, m_textLineHeight);
     if (!m_footer.isEmpty())
         painter.drawText(foot, Qt::AlignLeft | Qt::AlignVCenter, m_footer);
-    painter.drawText(
-        foot, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("%1 / %2").arg(page + 1).arg(pageCount()));
+    painter.drawText(foot, Qt::AlignRight | Qt::AlignVCenter, u"%1 / %2"_s.arg(page + 1).arg(pageCount()));
     painter.restore();
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -259,7 +261,7 @@ bool TreeListRecords::write(const TreeListModel &model, TreeListRowId row, QIODe
     thread_local QByteArray buffer;
     qsizetype size = 0;
     if (!encodeInto(model, row, buffer, size)) {
-        setError(error, QStringLiteral("no such row"));
+        setError(error, u"no such row"_s);
         return false;
     }
     const bool written = out.write(buffer.constData(), size) == size;
@@ -276,17 +278,17 @@ TreeListRowId TreeListRecords::read(TreeListModel &model, TreeListRowId parent, 
 {
     char header[HeaderSize];
     if (in.read(header, HeaderSize) != HeaderSize) {
-        setError(error, QStringLiteral("record header cut short"));
+        setError(error, u"record header cut short"_s);
         return 0;
     }
     if (std::memcmp(header, Magic, 4) != 0) {
-        setError(error, QStringLiteral("not a row record"));
+        setError(error, u"not a row record"_s);
         return 0;
     }
     const quint32 length = qFromLittleEndian<quint32>(header + 6);
     // Never allocate more than the file holds.
     if (!in.isSequential() && qint64(length) > in.size() - in.pos()) {
-        setError(error, QStringLiteral("row record longer than the file"));
+        setError(error, u"row record longer than the file"_s);
         return 0;
     }
     if (!in.isSequential()) {
@@ -297,7 +299,7 @@ TreeListRowId TreeListRecords::read(TreeListModel &model, TreeListRowId parent, 
         const bool complete = in.read(buffer.data() + HeaderSize, length) == qint64(length);
         const TreeListRowId top = complete ? decode(model, parent, buffer, error) : 0;
         if (!complete)
-            setError(error, QStringLiteral("row record cut short"));
+            setError(error, u"row record cut short"_s);
         if (buffer.size() > (qsizetype(64) << 20))
             buffer = QByteArray(); // a huge group: do not keep its room
         return top;
@@ -323,22 +325,22 @@ TreeListRowId TreeListRecords::decode(
 {
     using M = TreeListModel;
     if (record.size() < HeaderSize || std::memcmp(record.data(), Magic, 4) != 0) {
-        setError(error, QStringLiteral("not a row record"));
+        setError(error, u"not a row record"_s);
         return 0;
     }
     const quint16 version = qFromLittleEndian<quint16>(record.data() + 4);
     if (version != Version) {
-        setError(error, QStringLiteral("row record version %1 is not supported").arg(version));
+        setError(error, u"row record version %1 is not supported"_s.arg(version));
         return 0;
     }
     const quint32 length = qFromLittleEndian<quint32>(record.data() + 6);
     if (qint64(length) != record.size() - HeaderSize) {
-        setError(error, QStringLiteral("row record cut short"));
+        setError(error, u"row record cut short"_s);
         return 0;
     }
     const uint32_t parentSlot = parent == 0 ? M::VirtualRoot : model.rowSlot(parent);
     if (parentSlot == M::Dead) {
-        setError(error, QStringLiteral("no such parent row"));
+        setError(error, u"no such parent row"_s);
         return 0;
     }
 
@@ -478,7 +480,7 @@ TreeListRowId TreeListRecords::decode(
             model.freeSubtree(pending);
         if (top != 0)
             model.removeRow(top);
-        setError(error, QStringLiteral("row record damaged"));
+        setError(error, u"row record damaged"_s);
         return 0;
     }
     model.m_lastAdded = top;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace velmor;
 
 namespace {
@@ -38,11 +40,11 @@ TEST(TreeListRowFields, CheckFlagsAndColoursReadBackAsSet)
         { 1, 0xffffff, 0, false, false, false, true }, // a pair already in use
     };
     TreeListModel m;
-    const TreeListRowId root = m.addRow(QStringLiteral("root"));
+    const TreeListRowId root = m.addRow(u"root"_s);
     std::vector<TreeListRowId> rows;
     for (const Fields &f : table) {
-        const TreeListRowId row = m.addChild(root, QStringLiteral("r"));
-        m.addChild(row, QStringLiteral("child")); // expand has something to show
+        const TreeListRowId row = m.addChild(root, u"r"_s);
+        m.addChild(row, u"child"_s); // expand has something to show
         m.setTextColour(row, f.text);
         m.setCheckState(row, f.check);
         m.setExpanded(row, f.expanded);

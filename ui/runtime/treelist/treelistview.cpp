@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor {
 
 namespace {
@@ -493,7 +495,7 @@ void TreeListView::setDragPicture(const QPixmap &picture)
     m_dragPicture = picture;
     if (!m_dragLabel) {
         m_dragLabel = new QLabel(viewport());
-        m_dragLabel->setObjectName(QStringLiteral("dragPicture"));
+        m_dragLabel->setObjectName(u"dragPicture"_s);
         m_dragLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_dragLabel->hide();
     }

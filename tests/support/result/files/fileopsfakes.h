@@ -152,7 +152,7 @@ inline bool ChangeAfterSearch(const QString &path, AfterSearch change, const QBy
     case AfterSearch::Rewritten:
         return write(path);
     case AfterSearch::ReplacedByRename: {
-        const QString fresh = path + QStringLiteral(".new");
+        const QString fresh = path + u".new"_s;
         return write(fresh)
             && ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData()) == 0;
     }

@@ -13,6 +13,8 @@
 
 #include <utility>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 struct StartCheck
@@ -111,7 +113,7 @@ inline QStringList BarStartStateFaults(const QStringList &dump)
         const QStringList f = line.split(u'\t');
         if (f.size() == 4) {
             bar = f[0];
-            visible.insert(bar, f[3] == QStringLiteral("1"));
+            visible.insert(bar, f[3] == u"1"_s);
         } else if (f.size() == 7) {
             const QString key = bar + u'/' + f[2];
             if (!flags.contains(key))
@@ -122,23 +124,21 @@ inline QStringList BarStartStateFaults(const QStringList &dump)
     for (const auto &[b, shown] : BarStartVisibility()) {
         const QString name = QString::fromLatin1(b);
         if (!visible.contains(name))
-            faults << QStringLiteral("bar %1 missing").arg(name);
+            faults << u"bar %1 missing"_s.arg(name);
         else if (visible.value(name) != shown)
-            faults << QStringLiteral("bar %1 %2")
-                          .arg(name, shown ? QStringLiteral("hidden") : QStringLiteral("shown"));
+            faults << u"bar %1 %2"_s.arg(name, shown ? u"hidden"_s : u"shown"_s);
     }
     for (const StartCheck &c : BarStartChecks()) {
         const QString key = QString::fromLatin1(c.bar) + u'/' + QString::number(c.id);
         if (!flags.contains(key)) {
-            faults << QStringLiteral("bar %1: no control %2").arg(QString::fromLatin1(c.bar)).arg(c.id);
+            faults << u"bar %1: no control %2"_s.arg(QString::fromLatin1(c.bar)).arg(c.id);
             continue;
         }
-        const bool checked = flags.value(key).mid(1, 1) == QStringLiteral("C");
+        const bool checked = flags.value(key).mid(1, 1) == u"C"_s;
         if (checked != c.checked)
-            faults << QStringLiteral("bar %1: %2 %3")
-                          .arg(QString::fromLatin1(c.bar))
+            faults << u"bar %1: %2 %3"_s.arg(QString::fromLatin1(c.bar))
                           .arg(c.id)
-                          .arg(checked ? QStringLiteral("checked") : QStringLiteral("not checked"));
+                          .arg(checked ? u"checked"_s : u"not checked"_s);
     }
     return faults;
 }

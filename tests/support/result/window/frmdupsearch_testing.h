@@ -28,6 +28,8 @@
 
 #ifdef VELMOR_WITH_GTEST
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 #endif
 
 namespace velmor::test {
@@ -51,20 +53,20 @@ public:
     void setWizardBarVisible(bool visible) override { wizardVisible = visible; }
     void Init_SearchResults() override
     {
-        calls << QStringLiteral("Init_SearchResults");
+        calls << u"Init_SearchResults"_s;
         if (onInitSearchResults)
             onInitSearchResults();
     }
     void SaveTmpLog() override
     {
-        calls << QStringLiteral("SaveTmpLog");
+        calls << u"SaveTmpLog"_s;
         if (onSaveTmpLog)
             onSaveTmpLog();
     }
-    void Log_Show_Last_Search(bool) override { calls << QStringLiteral("Log_Show_Last_Search"); }
-    void GetDBinfo() override { calls << QStringLiteral("GetDBinfo"); }
-    void showMainWindow() override { calls << QStringLiteral("showMainWindow"); }
-    void unloadMainWindow() override { calls << QStringLiteral("unloadMainWindow"); }
+    void Log_Show_Last_Search(bool) override { calls << u"Log_Show_Last_Search"_s; }
+    void GetDBinfo() override { calls << u"GetDBinfo"_s; }
+    void showMainWindow() override { calls << u"showMainWindow"_s; }
+    void unloadMainWindow() override { calls << u"unloadMainWindow"_s; }
 
     // The options the main window hands to each result window it makes.
     SearchOptions options;
@@ -85,12 +87,12 @@ public:
         : m_saved { g_DataPath, g_IniFile, g_SearchLogFile, g_TempPath }
     {
         g_DataPath = m_dir.path();
-        g_IniFile = m_dir.filePath(QStringLiteral("config4.ini"));
-        g_SearchLogFile = m_dir.filePath(QStringLiteral("search.txt"));
-        g_TempPath = m_dir.filePath(QStringLiteral("tmp"));
+        g_IniFile = m_dir.filePath(u"config4.ini"_s);
+        g_SearchLogFile = m_dir.filePath(u"search.txt"_s);
+        g_TempPath = m_dir.filePath(u"tmp"_s);
         QDir().mkpath(g_TempPath);
-        QDir().mkpath(m_dir.filePath(QStringLiteral("data")));
-        QDir().mkpath(m_dir.filePath(QStringLiteral("tree")));
+        QDir().mkpath(m_dir.filePath(u"data"_s));
+        QDir().mkpath(m_dir.filePath(u"tree"_s));
     }
     ~ResultWindowData()
     {
@@ -102,7 +104,7 @@ public:
         SearchStopReason = StopReasonNone;
     }
     QString path() const { return m_dir.path(); }
-    QString tree() const { return m_dir.filePath(QStringLiteral("tree")); }
+    QString tree() const { return m_dir.filePath(u"tree"_s); }
     QString dataFile(const QString &name) const { return m_dir.filePath(name); }
 
     // The set-up a small, quick search uses: method 0 by size, temp folder here.
@@ -132,8 +134,7 @@ inline bool RunFirstActivation(frmDupSearch &w, int timeoutMs = 60000)
 
 // Fills the grid as a search does: a root row, groups of files (one source),
 // the totals and the source folder.
-inline void FillResultGrid(
-    frmDupSearch &w, int groups, int filesPerGroup, const QString &folder = QStringLiteral("/src"))
+inline void FillResultGrid(frmDupSearch &w, int groups, int filesPerGroup, const QString &folder = u"/src"_s)
 {
     TreeListModel &grid = w.grid();
     grid.setRedraw(false);
@@ -142,15 +143,15 @@ inline void FillResultGrid(
     const TreeListRowId root = w.hosts().Report_Create_Root_Node();
     w.hosts().addSourceFolder(0, folder, false);
     for (int g = 0; g < groups; ++g) {
-        const TreeListRowId group = grid.addChild(root, QStringLiteral("group %1").arg(g));
+        const TreeListRowId group = grid.addChild(root, u"group %1"_s.arg(g));
         for (int f = 0; f < filesPerGroup; ++f) {
-            const QString name = QStringLiteral("file-%1-%2.dat").arg(g).arg(f);
+            const QString name = u"file-%1-%2.dat"_s.arg(g).arg(f);
             const qint64 size = 1000 + g;
             const TreeListRowId row = grid.addChild(group, name);
-            grid.setCell(row, QStringLiteral("dupname"), name);
-            grid.setCell(row, QStringLiteral("path"), folder);
-            grid.setCell(row, QStringLiteral("size"), QVariant::fromValue<qint64>(size));
-            grid.setCell(row, QStringLiteral("qnr"), 0);
+            grid.setCell(row, u"dupname"_s, name);
+            grid.setCell(row, u"path"_s, folder);
+            grid.setCell(row, u"size"_s, QVariant::fromValue<qint64>(size));
+            grid.setCell(row, u"qnr"_s, 0);
             ++w.counters().DupCount;
             w.counters().FilesizeAll += size;
         }
@@ -179,8 +180,7 @@ inline QStringList ReportLines(const ReportRecorder &recorder)
 {
     QStringList lines;
     for (const ErrorReportRequest &r : recorder.reports)
-        lines
-            << QStringLiteral("%1/%2 %3: %4").arg(r.procedure, r.module).arg(r.line).arg(r.error.Description);
+        lines << u"%1/%2 %3: %4"_s.arg(r.procedure, r.module).arg(r.line).arg(r.error.Description);
     return lines;
 }
 
@@ -188,10 +188,7 @@ inline QStringList ReportLines(const ReportRecorder &recorder)
 class ResultWindowTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ResultWindowData::quickSearch(main.options, data.dataFile(QStringLiteral("tmp")));
-    }
+    void SetUp() override { ResultWindowData::quickSearch(main.options, data.dataFile(u"tmp"_s)); }
     // No test expects an error report unless it says so.
     void TearDown() override
     {
@@ -204,7 +201,7 @@ protected:
     void cancelInputBoxes(frmDupSearch &w) { CancelModalDialogs(&w); }
     QString ini(const QString &section, const QString &key) const
     {
-        return ProfileGetItemWide(section, key, QStringLiteral("<none>"), g_IniFile);
+        return ProfileGetItemWide(section, key, u"<none>"_s, g_IniFile);
     }
     QString dataFile(const QString &name) const { return data.dataFile(name); }
     // n groups of two equal-sized files in the search tree, one source folder.
@@ -213,8 +210,7 @@ protected:
         for (int g = 0; g < groups; ++g) {
             const QByteArray content(100 + g, char('a' + g));
             for (const char *copy : { "a", "b" }) {
-                QFile f(
-                    QDir(data.tree()).filePath(QStringLiteral("%1-%2.bin").arg(g).arg(QLatin1String(copy))));
+                QFile f(QDir(data.tree()).filePath(u"%1-%2.bin"_s.arg(g).arg(QLatin1String(copy))));
                 if (f.open(QIODevice::WriteOnly))
                     f.write(content);
             }

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 // A data folder of its own, with its "db" folder, for the checksum database
@@ -15,7 +17,7 @@ class DbDataFolder
 public:
     DbDataFolder()
         : m_previous(DBDataPath())
-        , m_made(QDir().mkpath(m_data.path() + QStringLiteral("/db")))
+        , m_made(QDir().mkpath(m_data.path() + u"/db"_s))
     {
         SetDBDataPath(m_data.path());
     }

@@ -13,6 +13,8 @@
 #include <functional>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 class RecordingLog final : public SearchLog
@@ -20,7 +22,7 @@ class RecordingLog final : public SearchLog
 public:
     void LogProtokoll(const QString &text, bool error, bool, bool) override
     {
-        lines << (error ? QStringLiteral("ERROR: ") : QString()) + text;
+        lines << (error ? u"ERROR: "_s : QString()) + text;
     }
     QStringList lines;
 };

@@ -11,6 +11,8 @@
 #include <functional>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace velmor::test {
 
 // Records what the run shows and runs a script at the Nth pump.
@@ -20,7 +22,7 @@ public:
     void setLabel(RunLabel label, const QString &text) override { labels[label] = text; }
     void setStopCaption(int index, const QString &caption, bool bold) override
     {
-        stopCaptions << QString::number(index) + u':' + caption + (bold ? QStringLiteral("*") : QString());
+        stopCaptions << QString::number(index) + u':' + caption + (bold ? u"*"_s : QString());
     }
     void processEvents() override
     {
