@@ -61,9 +61,25 @@ QString LibraryFolder()
     return u"."_s;
 }
 
+namespace {
+
+QString &errorLogFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+} // namespace
+
+void SetErrorLogFolder(const QString &folder)
+{
+    errorLogFolder() = folder;
+}
+
 QString ErrorLogPath()
 {
-    return LibraryFolder() + u"/krZIP_Error.txt"_s;
+    const QString &folder = errorLogFolder();
+    return (folder.isEmpty() ? LibraryFolder() : folder) + u"/krZIP_Error.txt"_s;
 }
 
 void WriteErrorLog(const QString &text)

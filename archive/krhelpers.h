@@ -25,11 +25,15 @@ QString GetFileExtension(const QString &text);
 QString AddLongPathPrefix(QString &path);
 bool FileExistsW(const QString &path);
 bool FolderExistsW(const QString &path);
-// Appends one line to krZIP_Error.txt beside the library; never fails its caller.
+// Appends one line to krZIP_Error.txt beside the library, or in the folder the program
+// named; never fails its caller.
 void WriteErrorLog(const QString &text);
 // The same line appended to the UTF-16 log at logPath.
 void AppendErrorLogLine(const QString &logPath, const QString &text);
 QString ErrorLogPath();
+// Where the log goes instead of the library's folder (empty: beside the library). An
+// installed program cannot write its own folder: it names its data folder here.
+void SetErrorLogFolder(const QString &folder);
 // Folder of libkrZIP.so itself.
 QString LibraryFolder();
 

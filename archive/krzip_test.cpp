@@ -784,6 +784,11 @@ TEST(KrZipHelpers, ErrorLogIsUtf16BesideTheLibrary)
     const QString log = krzip::ErrorLogPath();
     EXPECT_EQ(QFileInfo(log).path(), QFileInfo(krzip::LibraryFolder() + u"/x"_s).path());
     EXPECT_EQ(QFileInfo(log).fileName(), u"krZIP_Error.txt"_s);
+    // A folder the program names takes the log's place, and an empty one gives it back.
+    krzip::SetErrorLogFolder(u"/home/u/.local/share/Velmor"_s);
+    EXPECT_EQ(krzip::ErrorLogPath(), u"/home/u/.local/share/Velmor/krZIP_Error.txt"_s);
+    krzip::SetErrorLogFolder({});
+    EXPECT_EQ(krzip::ErrorLogPath(), log);
     // The lines themselves go to a log of the test's own, not beside the built library.
     QTemporaryDir dir;
     const QString own = dir.path() + u"/krZIP_Error.txt"_s;

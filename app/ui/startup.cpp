@@ -5,6 +5,7 @@
 #include "app/base/instancelock.h"
 #include "app/base/logs.h"
 #include "app/base/snippets.h"
+#include "archive/krhelpers.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
@@ -155,6 +156,8 @@ bool runMain(const QString &executable, const QStringList &arguments)
             g_DataPath = folder;
             if (!createFolder(g_DataPath, u"Can't create app data folder '"_s))
                 return false;
+            // The archive component's error log as well: the program's folder is not the user's.
+            krzip::SetErrorLogFolder(g_DataPath);
         } else if (installed) {
             messageBox()(u"Can't create app data folder '': "_s + ErrnoText(ENOENT));
             return false;

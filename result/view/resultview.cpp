@@ -61,7 +61,12 @@ ResultView::ResultView(
     m_Clock.steady.start();
 }
 
-ResultView::~ResultView() = default;
+ResultView::~ResultView()
+{
+    // The grid can outlive this object (its window tears down after it): its events
+    // must no longer reach the handlers here.
+    delete m_InputFilter;
+}
 
 void ResultView::setPreviewPane(Splitter2 *splMain, QWidget *placeholder)
 {

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -143,13 +144,21 @@ public:
     void Report_Change_Column_Visible(int commandId);
     void Report_Resize_Columns(bool onlyIfAutomatic, int columnIndex) override;
     int Resize_Columns_GetMaxWidth(int columnIndex, const QString &key);
+    // The widths of the last fit laid out in the grid's present width: a path wider than
+    // the grid gives way, and width gained since the fit is shared. A column the user
+    // resized ends it until the next fit.
+    void shareFittedWidths();
     void tvwPL_DragOver();
     void tvwPL_DragDrop();
     bool isColumnDragging() const { return m_DragActive; }
 
     // --- sorting -----------------------------------------------------------------------------------
     void tvwPL_GridColumnTitleClick(int column, int button);
-    void tvwPL_TitlesResize() { m_TitleResized = true; }
+    void tvwPL_TitlesResize()
+    {
+        m_TitleResized = true;
+        m_FittedTwips.clear();
+    }
 
     // --- groups --------------------------------------------------------------------------------------
     void Group_ExpandAll(bool expand, bool silent);
@@ -227,6 +236,7 @@ private:
     ResultWindowHost &m_Host;
     ResultCounters &m_Counters;
     QPointer<TreeListView> m_View;
+    QPointer<QObject> m_InputFilter; // on the grid, its header and its viewport
     ResultPreview *m_Preview = nullptr;
     ResultCommands *m_Commands = nullptr;
     const SearchSetupTexts *m_SetupTexts = nullptr;
@@ -243,6 +253,10 @@ private:
         qint64 elapsed() const { return now ? now() : steady.elapsed(); }
     } m_Clock;
     qint64 m_LastRefresh = 0;
+
+    // Widths (twips) of the last fit of all columns and the grid's width (pixels) then.
+    std::vector<int> m_FittedTwips;
+    int m_FittedRoom = 0;
 
     // Sorting.
     bool m_TitleResized = false;

@@ -76,6 +76,8 @@ protected:
             if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier)
                 return true;
         }
+        if (watched == m_Grid->viewport() && event->type() == QEvent::Resize)
+            m_View.shareFittedWidths();
         if (watched != m_Grid->header()->viewport())
             return false;
         QHeaderView *header = m_Grid->header();
@@ -119,11 +121,14 @@ private:
 void ResultView::setView(TreeListView *view)
 {
     m_View = view;
+    delete m_InputFilter;
     if (!view)
         return;
     auto *filter = new GridInputFilter(*this, view);
+    m_InputFilter = filter;
     view->installEventFilter(filter);
     view->header()->viewport()->installEventFilter(filter);
+    view->viewport()->installEventFilter(filter);
     view->setMouseTracking(true);
     QObject::connect(view, &TreeListView::MouseDown, view,
         [this](int b, int s, const QPoint &p) { tvwPL_MouseDown(b, s, p); });

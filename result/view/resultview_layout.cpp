@@ -2,6 +2,7 @@
 #include "result/view/resultview.h"
 
 #include "platform/compat/errortrap.h"
+#include "platform/compat/twips.h"
 #include "result/view/resultpreview.h"
 #include "result/view/resultwindowhost.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -9,7 +10,9 @@
 #include <QFont>
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace velmor {
 
@@ -113,15 +116,13 @@ void ResultView::Report_Resize_Columns(bool onlyIfAutomatic, int target)
     const bool redraw = m_Grid.redraw();
     if (redraw)
         m_Grid.setRedraw(false);
+    if (target == -1)
+        m_FittedTwips.clear();
     trap.run([&] {
         const int ignoreTitle = m_Host.isChecked(137) ? 0 : int(TreeListView::FitHeader);
         for (int i = 1; i < m_Grid.columnCount(); ++i) {
             if (!m_Grid.column(i).visible || (target != -1 && target != i))
                 continue;
-            if (!m_bUnicodeSupport) {
-                m_View->fitColumn(i, m_AutoColResizeScope | ignoreTitle);
-                continue;
-            }
             QString key = m_Grid.column(i).key;
             switch (colID(i)) {
             case 1:
@@ -145,11 +146,80 @@ void ResultView::Report_Resize_Columns(bool onlyIfAutomatic, int target)
             default:
                 break;
             }
+            if (!m_bUnicodeSupport) {
+                // The grid's own fit sees the rows in view only, not the files of the
+                // collapsed groups there.
+                m_View->fitColumn(i, m_AutoColResizeScope | ignoreTitle);
+                const int own = m_View->columnWidthTwips(i);
+                m_View->setColumnWidthTwips(i, std::max(own, Resize_Columns_GetMaxWidth(i, key)));
+                continue;
+            }
             m_View->setColumnWidthTwips(i, Resize_Columns_GetMaxWidth(i, key));
         }
     });
+    const int count = m_Grid.columnCount();
+    if (target == -1) {
+        m_FittedTwips.resize(size_t(std::max(0, count)));
+        for (int i = 0; i < count; ++i)
+            m_FittedTwips[size_t(i)] = m_Grid.column(i).widthTwips;
+        m_FittedRoom = m_View->viewport()->width();
+    } else if (target > 0 && target < count && size_t(count) == m_FittedTwips.size()) {
+        m_FittedTwips[size_t(target)] = m_Grid.column(target).widthTwips;
+    }
+    shareFittedWidths();
     if (redraw)
         m_Grid.setRedraw(true);
+}
+
+void ResultView::shareFittedWidths()
+{
+    const int count = m_Grid.columnCount();
+    if (!m_View || count <= 1 || m_FittedTwips.size() != size_t(count) || m_Host.isBusy())
+        return;
+    const int room = m_View->viewport()->width();
+    if (room <= 0)
+        return;
+    std::vector<int> px(size_t(count), 0);
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        if (!m_Grid.column(i).visible)
+            continue;
+        px[size_t(i)] = TwipsToPixels(m_FittedTwips[size_t(i)]);
+        total += px[size_t(i)];
+    }
+    // A path wider than the room gives way, down to about its title's width, so that
+    // the duplicates and sizes after it stay in sight.
+    for (int i = 1; i < count && total > room; ++i) {
+        const int id = colID(i);
+        if (!m_Grid.column(i).visible || (id != 2 && id != 3))
+            continue;
+        const int floor = std::min(px[size_t(i)], 60);
+        const int give = std::min(total - room, px[size_t(i)] - floor);
+        px[size_t(i)] -= give;
+        total -= give;
+    }
+    // The width the grid gained since the fit, or since it was narrowest after it (the
+    // preview pane opens after the search), is shared by the columns in proportion to
+    // their widths (a maximised window); going back to the old size gives it back.
+    m_FittedRoom = std::min(m_FittedRoom, room);
+    const int spare = room - std::max(total, m_FittedRoom);
+    if (spare > 0 && total > 0) {
+        int given = 0, last = -1;
+        for (int i = 1; i < count; ++i) {
+            if (!m_Grid.column(i).visible)
+                continue;
+            const int share = int(qint64(spare) * px[size_t(i)] / total);
+            px[size_t(i)] += share;
+            given += share;
+            last = i;
+        }
+        if (last > 0)
+            px[size_t(last)] += spare - given;
+    }
+    for (int i = 1; i < count; ++i) {
+        if (m_Grid.column(i).visible && m_View->columnWidth(i) != px[size_t(i)])
+            m_View->setColumnWidthTwips(i, int(PixelsToTwips(px[size_t(i)])));
+    }
 }
 
 int ResultView::Resize_Columns_GetMaxWidth(int p, const QString &key)
@@ -195,20 +265,31 @@ int ResultView::Resize_Columns_GetMaxWidth(int p, const QString &key)
             const int id = colID(p);
             const bool shownText = id == 5 || id >= 15;
             const TreeListModel::KeyId k = m_Grid.findKey(key);
+            const auto measure = [&](TreeListRowId row) {
+                const QString text = shownText ? m_Grid.displayText(row, p)
+                                               : (k == 0xffff ? QString() : m_Grid.cellText(row, k));
+                double l = width(text, m_Grid.isBold(row));
+                if (id == 1) {
+                    l = std::round(l + (m_Grid.level(row) == 1 ? 3.5 : 4.5) * m_Grid.indentTwips);
+                    if (symbols)
+                        l += std::round(pic);
+                }
+                e = std::max(e, l);
+            };
             if (top >= 0 && bottom >= 0) {
-                const int first = m_Grid.visibleIndex(m_Grid.rowAt(top));
+                const int first = std::max(0, m_Grid.visibleIndex(m_Grid.rowAt(top)));
                 const int last = m_Grid.visibleIndex(m_Grid.rowAt(bottom));
-                for (int line = std::max(0, first); line <= last; ++line) {
+                // The files of collapsed groups in view count too, a page of them: a fresh
+                // result shows its groups collapsed, and a path column fitted to the group
+                // rows alone was no wider than its title.
+                int hidden = std::max(64, last - first + 1);
+                for (int line = first; line <= last; ++line) {
                     const TreeListRowId row = m_Grid.visibleRowAt(line);
-                    const QString text = shownText ? m_Grid.displayText(row, p)
-                                                   : (k == 0xffff ? QString() : m_Grid.cellText(row, k));
-                    double l = width(text, m_Grid.isBold(row));
-                    if (id == 1) {
-                        l = std::round(l + (m_Grid.level(row) == 1 ? 3.5 : 4.5) * m_Grid.indentTwips);
-                        if (symbols)
-                            l += std::round(pic);
+                    measure(row);
+                    if (hidden > 0 && m_Grid.level(row) == 1 && !m_Grid.isExpanded(row)) {
+                        for (int c = 0, n = m_Grid.childCount(row); c < n && hidden > 0; ++c, --hidden)
+                            measure(m_Grid.child(row, c));
                     }
-                    e = std::max(e, l);
                 }
             }
             m_View->setRowRange(0);

@@ -953,6 +953,76 @@ TEST_F(ResultViewTest, FitMeasuresSizeTextsWhereverTheColumnStands)
     EXPECT_GE(width, fm.horizontalAdvance(u"123,456,789,012.00"_s) * 15);
 }
 
+// A fresh result shows its groups collapsed: the fit measures their files too. A path wider than
+// the grid gives way so that the duplicates and sizes stay in sight; width the grid gains later
+// (a maximised window) is shared, and given back when it shrinks again.
+TEST_F(ResultViewTest, FitOfAFreshResultFitsTheGridAndSharesGainedWidth)
+{
+    // With rich text the program measures itself; without it the grid fits first.
+    for (const bool rich : { true, false }) {
+        SCOPED_TRACE(rich ? "rich text" : "plain text");
+        settings.m_bUnicodeSupport = rich;
+        grid.clear();
+        const QString deep = u"/"_s + QString(u"folder_with_a_long_name/"_s).repeated(12) + u"end"_s;
+        build({ { { u"alpha.txt"_s, u"/a"_s, 1536 }, { u"alpha.txt"_s, deep, 1536 } },
+            { { u"beta.doc"_s, u"/c"_s, 100 }, { u"beta.doc"_s, u"/d/short"_s, 100 } } });
+        view->resize(700, 300);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+        for (int g = 0; g < 2; ++g)
+            ASSERT_FALSE(grid.isExpanded(grid.rowAt(groupIndex(g))));
+        const int path = result->List_Folder_GetColIndexByID(2);
+        const int size = result->sizeColumn();
+        const auto right = [&](int column) {
+            return view->header()->sectionViewportPosition(column) + view->columnWidth(column);
+        };
+        const auto shownWidth = [&] {
+            int sum = 0;
+            for (int c = 0; c < grid.columnCount(); ++c)
+                sum += view->isColumnHidden(c) ? 0 : view->columnWidth(c);
+            return sum;
+        };
+        const QFontMetrics fm(view->font());
+
+        // Wide enough for the whole path: it gets its content's width, nothing is stretched.
+        view->resize(3000, 300);
+        QApplication::processEvents();
+        result->Report_Resize_Columns(false, -1);
+        const int natural = view->columnWidth(path);
+        EXPECT_GE(natural, fm.horizontalAdvance(deep));
+        const int fitted = shownWidth();
+        EXPECT_LT(fitted, view->viewport()->width());
+
+        // Narrow: the path gives way and the size column ends inside the grid.
+        view->resize(700, 300);
+        QApplication::processEvents();
+        result->Report_Resize_Columns(false, -1);
+        const int room = view->viewport()->width();
+        EXPECT_LT(view->columnWidth(path), natural);
+        EXPECT_GE(view->columnWidth(path), room / 4);
+        EXPECT_LE(right(size), room);
+        EXPECT_LE(shownWidth(), room);
+        const int narrow = view->columnWidth(path);
+
+        // Maximised: the path gets its whole width back and the rest of the gain is shared out.
+        view->resize(3000, 300);
+        QApplication::processEvents();
+        EXPECT_GE(view->columnWidth(path), natural);
+        EXPECT_EQ(shownWidth(), view->viewport()->width());
+        // Back to the old size: the fit of the narrow grid again.
+        view->resize(700, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(view->columnWidth(path), narrow);
+        EXPECT_LE(right(size), room);
+
+        // A column the user sized is left as it is.
+        result->tvwPL_TitlesResize();
+        view->resize(1500, 300);
+        QApplication::processEvents();
+        EXPECT_EQ(view->columnWidth(path), narrow);
+    }
+}
+
 // --- font, column visibility, tooltips over the grid ------------------------------------------
 
 TEST_F(ResultViewTest, FontStepsAndTheFontDialog)

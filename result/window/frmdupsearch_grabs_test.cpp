@@ -5,6 +5,8 @@
 #include "result/window/frmdupsearch.h"
 
 #include "app/ui/translate.h"
+#include "controls/frame/krframe.h"
+#include "controls/scrollcontainer/scrollcontainer.h"
 #include "controls/splitter/splitter2.h"
 #include "platform/compat/msgboxhook.h"
 #include "result/files/savedresult.h"
@@ -52,7 +54,8 @@ TEST_F(ResultWindowGrabs, ResultProgressLoadAndClosing)
     addDuplicates(6);
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
-    w->resize(1100, 760);
+    // Room in the grid for the temporary folder's whole path: a longer one gives way.
+    w->resize(1500, 760);
     runFirstActivation(*w);
     ASSERT_FALSE(w->isClosed());
     ASSERT_GT(w->grid().rowCount(), 6);
@@ -116,7 +119,8 @@ TEST_F(ResultWindowGrabs, ALoadedResult)
     main.laden = true;
     ScriptedMsgBox boxes({ IDNO });
     auto w = makeWindow();
-    w->resize(1100, 760);
+    // Room in the grid for the temporary folder's whole path: a longer one gives way.
+    w->resize(1500, 760);
     w->setReportFileName(u"grab.vsr4a"_s);
     runFirstActivation(*w);
     ASSERT_FALSE(w->isClosed());
@@ -229,4 +233,27 @@ TEST_F(ResultWindowGrabs, TheMenuBarShowsEveryTitleWhole)
         a->menu()->close();
     }
     w->close();
+}
+
+// At the window's first size the whole progress panel shows above the log: its statistics and
+// its info frame are not hidden behind the log pane.
+TEST_F(ResultWindowGrabs, TheProgressPanelShowsWholeAboveTheLog)
+{
+    addDuplicates(2);
+    ScriptedMsgBox boxes({ IDNO });
+    auto w = makeWindow();
+    runFirstActivation(*w);
+    w->DisableControls(true, true);
+    w->splInfo_AfterResize();
+    settle();
+    test::saveGrab(w.get(), name(*w, "progress-first-size"));
+    const int shown = w->scInfo->height();
+    EXPECT_GE(shown, w->picInfo->sizeHint().height()) << "window " << w->width() << "x" << w->height();
+    for (QWidget *part : { static_cast<QWidget *>(w->picInfo->fraStatistik),
+             static_cast<QWidget *>(w->picInfo->krFrames[0]) }) {
+        const QRect r(part->mapTo(w->scInfo, QPoint(0, 0)), part->size());
+        EXPECT_LE(r.bottom(), shown) << part->objectName().toStdString();
+    }
+    w->EnableControls();
+    EXPECT_TRUE(w->close());
 }

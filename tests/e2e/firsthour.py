@@ -7,8 +7,13 @@ result window, checks all but the newest file of each group (one of them with a
 250-byte name), moves them to the trash with the file manager, closes the
 window, searches again, closes, quits and starts once more. Then it checks the
 exit codes, the files, the trash (gio lists it too), the stored settings and
-the main window's place. Last it switches the language to German from the
-menu, and starts with a language stored whose file does not ship.
+the main window's place. On the method page the method goes to similar
+pictures and back from the keyboard. A second instance starts while the first
+runs. A result window opens a menu with Alt and its letter and finds a file in a
+collapsed group from the find bar Ctrl+F shows. On a screen of its own (1600x1000) at scale 1 and 2 the main window, its
+quick start and help, the result window and the file manager open inside the
+screen with minimum sizes that fit. Last it switches the language to German from
+the menu, and starts with a language stored whose file does not ship.
 
 usage: firsthour.py VELMOR OUTPUT_DIR   (grabs and logs go to OUTPUT_DIR/e2e)
 It starts its own Xvfb display.
@@ -308,6 +313,13 @@ def main():
 
     second_instance(env, root, ini)
 
+    with open(ini, 'rb') as f:
+        stored = f.read()
+    screen_fit(env, root, tree)
+    keyboard_menus_and_find(env, root)
+    with open(ini, 'wb') as f:
+        f.write(stored)
+
     language_switch(env, root, ini)
 
     if wm:
@@ -318,6 +330,186 @@ def main():
         print('%d check(s) failed; grabs and logs in %s' % (len(failures), OUT))
         return 1
     return 0
+
+
+class OwnDisplay:
+    """An Xvfb display of a given size with its window manager, made the current one while in use."""
+
+    def __init__(self, width, height, env):
+        read, write = os.pipe()
+        self.xvfb = subprocess.Popen(['Xvfb', '-displayfd', str(write), '-screen', '0', '%dx%dx24' % (width, height),
+                                      '-nolisten', 'tcp'], pass_fds=(write,), stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+        os.close(write)
+        number = b''
+        while not number.endswith(b'\n'):
+            chunk = os.read(read, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read)
+        self.display = ':' + number.decode().strip()
+        self.env = dict(env, DISPLAY=self.display)
+        self.wm = None
+        self.outer = os.environ.get('DISPLAY')
+
+    def __enter__(self):
+        os.environ['DISPLAY'] = self.display
+        if shutil.which('openbox'):
+            self.wm = subprocess.Popen(['openbox'], env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1)
+        return self
+
+    def __exit__(self, *exc):
+        if self.wm:
+            self.wm.terminate()
+            self.wm.wait()
+        self.xvfb.terminate()
+        self.xvfb.wait()
+        if self.outer is not None:
+            os.environ['DISPLAY'] = self.outer
+        return False
+
+
+def minimum_size(wid):
+    hints = run('xprop', '-id', str(wid), 'WM_NORMAL_HINTS', check_rc=False)
+    m = re.search(r'minimum size: (\d+) by (\d+)', hints)
+    return (int(m.group(1)), int(m.group(2))) if m else (0, 0)
+
+
+def check_windows_fit(pid, screen, seen, what):
+    """Every visible window of the program lies inside the screen, and its minimum size fits there."""
+    width, height = screen
+    for wid in windows_of(pid, '.'):
+        name = run('xdotool', 'getwindowname', str(wid), check_rc=False).strip()
+        x, y, w, h = geometry(wid)
+        if w <= 1 or h <= 1 or not name:
+            continue
+        key_ = (name, what)
+        if key_ in seen:
+            continue
+        seen.add(key_)
+        mw, mh = minimum_size(wid)
+        check(x >= 0 and y >= 0 and x + w <= width and y + h <= height and mw <= width and mh <= height,
+              '%s: %r fits the %dx%d screen: %s, minimum %dx%d' % (what, name, width, height, (x, y, w, h), mw, mh))
+
+
+def screen_fit(env, root, tree):
+    """On a 1600x1000 screen, at scale 1 and 2: the main window with its quick start and help, the result
+    window and the file manager each open inside the screen, their minimum sizes too."""
+    screen = (1600, 1000)
+    for scale in (1, 2):
+        with OwnDisplay(*screen, env) as display:
+            senv = dict(display.env, QT_SCALE_FACTOR=str(scale))
+            what = 'scale %d' % scale
+            seen = set()
+            log = open(os.path.join(OUT, 'velmor-scale%d.log' % scale), 'w')
+            app = subprocess.Popen([VELMOR], env=senv, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+            try:
+                main_window = wait_window_of(app.pid, r'^Velmor [0-9]', 60)
+                if not check(main_window is not None, '%s: the main window opens' % what):
+                    continue
+                wait_window_of(app.pid, '^Quick start$', 10)
+                check_windows_fit(app.pid, screen, seen, what)
+                run('xdotool', 'windowactivate', '--sync', str(main_window), check_rc=False)
+                known = set(windows_of(app.pid, '.'))
+                key('F1')
+                end = time.time() + 30
+                while time.time() < end and not set(windows_of(app.pid, '.')) - known:
+                    time.sleep(0.3)
+                time.sleep(1)
+                check(bool(set(windows_of(app.pid, '.')) - known), '%s: F1 opens the help' % what)
+                check_windows_fit(app.pid, screen, seen, what)
+                close_window(main_window)
+                wait_exit(app, 60)
+            finally:
+                if app.poll() is None:
+                    app.kill()
+                    app.wait()
+            # A search from the command line: its result window, and the file manager from its first menu.
+            log = open(os.path.join(OUT, 'velmor-scale%d-search.log' % scale), 'w')
+            app = subprocess.Popen([VELMOR, '-s34', tree], env=senv, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+            try:
+                result = wait_window_of(app.pid, 'Search result', 90)
+                if not check(result is not None, '%s: the search opens its result window' % what):
+                    continue
+                time.sleep(1)
+                check_windows_fit(app.pid, screen, seen, what)
+                # All but the newest checked, as in the first run; then the file manager.
+                click(result, 60 * scale, 10 * scale)
+                key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
+                time.sleep(0.4)
+                key('Return')
+                time.sleep(1)
+                click(result, 60 * scale, 10 * scale)
+                key('Down', 'Return')
+                manager = wait_window_of(app.pid, '^File manager', 20)
+                if check(manager is not None, '%s: the file manager opens' % what):
+                    check_windows_fit(app.pid, screen, seen, what)
+            finally:
+                app.kill()
+                app.wait()
+
+
+def differing(a, b, x0, y0, x1, y1):
+    """How many pixels two grabs of one window differ in, inside the rectangle (every second pixel)."""
+    n = 0
+    for y in range(max(0, y0), min(a.h, b.h, y1), 2):
+        for x in range(max(0, x0), min(a.w, b.w, x1), 2):
+            n += a.at(x, y) != b.at(x, y)
+    return n
+
+
+def highlighted_rows(shot, x0, x1, y0, y1):
+    """Lines of the grab where the selection colour fills a good part of the span."""
+    return [y for y in range(y0, min(shot.h, y1)) if sum(1 for x in range(x0, x1, 4) if shot.at(x, y) == HIGHLIGHT) > (x1 - x0) // 16]
+
+
+def keyboard_menus_and_find(env, root):
+    """The result window from the keyboard: Alt and a menu's letter opens the menu, Escape closes it;
+    Ctrl+F shows the find bar, and Return there finds a file inside a collapsed group, which opens."""
+    tree = os.path.join(root, 'findtree')
+    for g in range(3):
+        for c in range(2):
+            write(os.path.join(tree, 'copy%d' % c, 'group%d_file.txt' % g), bytes([97 + g]) * (2000 + 100 * g), 2015)
+    log = open(os.path.join(OUT, 'velmor-find.log'), 'w')
+    app = subprocess.Popen([VELMOR, '-s34', tree], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        result = wait_window_of(app.pid, 'Search result', 90)
+        if not check(result is not None, 'the search for the find steps opens its result window'):
+            return
+        time.sleep(1)
+        run('xdotool', 'windowactivate', '--sync', str(result), check_rc=False)
+        # A menu is a window of the program's own (its popups carry no pid).
+        shown = lambda: set(run('xdotool', 'search', '--onlyvisible', '--class', 'velmor', check_rc=False).split())
+        before = shown()
+        key('alt+s')
+        end = time.time() + 10
+        while time.time() < end and not shown() - before:
+            time.sleep(0.2)
+        check(bool(shown() - before), 'Alt+S opens the first menu of the result window')
+        key('Escape')
+        end = time.time() + 10
+        while time.time() < end and shown() - before:
+            time.sleep(0.2)
+        check(not shown() - before, 'Escape closes the menu')
+        shot0 = Shot(result, '10-find-before')
+        key('ctrl+f')
+        time.sleep(1)
+        shot1 = Shot(result, '11-find-bar')
+        check(differing(shot0, shot1, 0, 0, shot1.w, shot1.h) > 200, 'Ctrl+F shows the find bar')
+        run('xdotool', 'type', '--delay', '20', 'group1_file')
+        key('Return')
+        time.sleep(1.5)
+        shot2 = Shot(result, '12-find-hit')
+        grid = (0, shot2.w * 2 // 5)
+        hit = highlighted_rows(shot2, grid[0], grid[1], 100, shot2.h - 60)
+        check(bool(hit) and differing(shot1, shot2, grid[0], 100, grid[1], shot2.h - 60) > 200,
+              'Return in the find box finds the file in its collapsed group, opened and selected (rows %s)'
+              % (hit[:1] + hit[-1:]))
+    finally:
+        app.kill()
+        app.wait()
 
 
 def windows_of(pid, pattern):
@@ -521,7 +713,24 @@ def first_run(app, tree):
     click(main_window, 212, 34)
     for y in (141, 193, 219):  # name off, size and content on
         click(main_window, 41, y)
-    Shot(main_window, '05-method-page')
+    # The method switched to similar pictures and back from the keyboard: the method rule unticks the
+    # criteria of file properties on the way; ticked again, they are the search's.
+    box = lambda y: (34, y - 7, 48, y + 7)
+    click(main_window, 450, 99)  # the method list opens
+    key('Escape')
+    key('Down', 'Down')
+    time.sleep(1)
+    Shot(main_window, '05-method-pictures')
+    key('Up', 'Up')
+    time.sleep(1)
+    shot = Shot(main_window, '05-method-back')
+    check(not any(ticked(shot, box(y)) for y in (141, 193, 219)),
+          'similar pictures and back leaves the criteria unticked, as the method rule has it')
+    for y in (193, 219):
+        click(main_window, 41, y)
+    shot = Shot(main_window, '05-method-page')
+    check(not ticked(shot, box(141)) and ticked(shot, box(193)) and ticked(shot, box(219)),
+          'size and content are ticked again')
     LAST_MAIN_GEOMETRY[0] = geometry(main_window)
 
     # First search.
@@ -529,6 +738,8 @@ def first_run(app, tree):
     result = wait_window('Search result', 60)
     if not check(result is not None, 'the search opens its result window'):
         return
+    title = run('xdotool', 'getwindowname', str(result)).strip()
+    check("'File size + File content'" in title, 'the search runs by size and content: %s' % title)
     time.sleep(1.5)
     shot = Shot(result, '06-result')
     colours = shot.colours(10, 120, shot.w * 2 // 5, shot.h - 80)

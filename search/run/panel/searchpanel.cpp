@@ -39,7 +39,9 @@ QGridLayout *frameGrid(krFrame *frame)
 {
     auto *g = new QGridLayout(frame);
     const int band = frame->fontMetrics().height() + 8;
-    g->setContentsMargins(8, band, 8, 8);
+    g->setContentsMargins(8, band, 8, 6);
+    // Lines close together: the whole panel has to fit above the log in the window's first size.
+    g->setVerticalSpacing(2);
     return g;
 }
 
@@ -69,6 +71,7 @@ SearchPanel::SearchPanel(QWidget *parent)
 
     // Progress: description left of its value.
     auto *progress = new QGridLayout;
+    progress->setVerticalSpacing(2);
     int row = 0;
     auto add = [&](const QString &text, QWidget *value) {
         progress->addWidget(caption(text, this), row, 0);
