@@ -27,8 +27,8 @@ struct Keys
 // One thread's share: the files of groups [from, to), looked up folder by
 // folder (each folder opened once, its files found in it, not walked to from
 // the root one by one).
-std::vector<GroupedFileChange> checkGroups(const TreeListModel &grid, const Keys &keys,
-    const std::vector<TreeListRowId> &groups, size_t from, size_t to)
+std::vector<GroupedFileChange> checkGroups(
+    const TreeListModel &grid, const Keys &keys, TreeListRowId root, size_t from, size_t to)
 {
     struct Item
     {
@@ -42,10 +42,11 @@ std::vector<GroupedFileChange> checkGroups(const TreeListModel &grid, const Keys
     std::vector<std::vector<size_t>> byFolder;
     std::vector<Item> items;
     for (size_t g = from; g < to; ++g) {
-        const int files = grid.childCount(groups[g]);
+        const TreeListRowId group = grid.child(root, int(g));
+        const int files = grid.childCount(group);
         for (int k = 0; k < files; ++k) {
             Item item;
-            item.group = groups[g];
+            item.group = group;
             item.row = grid.child(item.group, k);
             item.member = grid.cellNumber(item.row, keys.archiv) != 0;
             const QString folder = grid.cellText(item.row, keys.path);
@@ -123,39 +124,25 @@ std::vector<GroupedFileChange> FindChangedGroupedFiles(const TreeListModel &grid
     const Keys keys { grid.findKey(u"fid"), grid.findKey(u"path"), grid.findKey(u"dupname"),
         grid.findKey(u"archiv") };
     const TreeListRowId root = grid.rowAt(0);
-    const int count = grid.childCount(root);
-    std::vector<TreeListRowId> groups;
-    groups.reserve(size_t(count));
-    size_t files = 0;
-    for (int g = 0; g < count; ++g) {
-        groups.push_back(grid.child(root, g));
-        files += size_t(grid.childCount(groups.back()));
-    }
-    // Reading the rows costs about as much as looking the files up, so both
-    // are shared out: each thread takes a run of groups of about equal files.
-    const size_t threads = files < 2048 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<size_t> bounds { 0 };
-    const size_t share = (files + threads - 1) / threads;
-    size_t taken = 0;
-    for (size_t g = 0; g < groups.size() && bounds.size() < threads; ++g) {
-        taken += size_t(grid.childCount(groups[g]));
-        if (taken >= share * bounds.size())
-            bounds.push_back(g + 1);
-    }
-    bounds.push_back(groups.size());
-    const size_t parts = bounds.size() - 1;
-    std::vector<std::vector<GroupedFileChange>> results(parts);
+    const size_t groups = size_t(grid.childCount(root));
+    // A look-up costs a few microseconds, mostly in the kernel, and reading the
+    // rows about as much again: both are shared out, each thread taking a run
+    // of groups (groups of pairs: a few thousand rows are done at once).
+    const size_t threads
+        = grid.rowCount() < 3072 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
+    const auto bound = [&](size_t part) { return groups * part / threads; };
+    std::vector<std::vector<GroupedFileChange>> results(threads);
     {
         std::vector<std::thread> workers;
-        for (size_t p = 1; p < parts; ++p)
+        for (size_t p = 1; p < threads; ++p)
             workers.emplace_back(
-                [&, p] { results[p] = checkGroups(grid, keys, groups, bounds[p], bounds[p + 1]); });
-        results[0] = checkGroups(grid, keys, groups, bounds[0], bounds[1]);
+                [&, p] { results[p] = checkGroups(grid, keys, root, bound(p), bound(p + 1)); });
+        results[0] = checkGroups(grid, keys, root, bound(0), bound(1));
         for (std::thread &t : workers)
             t.join();
     }
     std::vector<GroupedFileChange> changes = std::move(results[0]);
-    for (size_t p = 1; p < parts; ++p)
+    for (size_t p = 1; p < threads; ++p)
         std::move(results[p].begin(), results[p].end(), std::back_inserter(changes));
     return changes;
 }
