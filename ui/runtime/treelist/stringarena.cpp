@@ -102,6 +102,25 @@ template<class Char> bool StringArena::tryNumbers(const Char *text, size_t n, Re
     return true;
 }
 
+namespace {
+
+// The number at in[k] (7 bits to the byte, the high bit: more follow); k
+// moves past it, never beyond bytes.
+uint64_t nextNumber(const uint8_t *in, size_t &k, size_t bytes)
+{
+    uint64_t value = 0;
+    int shift = 0;
+    uint8_t b = 0;
+    do {
+        b = in[k++];
+        value |= uint64_t(b & 0x7f) << shift;
+        shift += 7;
+    } while ((b & 0x80) && k <= bytes);
+    return value;
+}
+
+} // namespace
+
 void StringArena::unpack(uint32_t lengthWord, const char *src, qsizetype n, char16_t *out)
 {
     if ((lengthWord & NumbersBits) != NumbersBits) {
@@ -113,14 +132,7 @@ void StringArena::unpack(uint32_t lengthWord, const char *src, qsizetype n, char
     const size_t bytes = in[0];
     qsizetype at = 0;
     for (size_t k = 1; k <= bytes && at < n;) {
-        uint64_t value = 0;
-        int shift = 0;
-        uint8_t b = 0;
-        do {
-            b = in[k++];
-            value |= uint64_t(b & 0x7f) << shift;
-            shift += 7;
-        } while ((b & 0x80) && k <= bytes);
+        uint64_t value = nextNumber(in, k, bytes);
         if (at > 0)
             out[at++] = u':';
         char16_t digits[20];
@@ -143,14 +155,7 @@ int StringArena::numbers(uint64_t offset, uint64_t *out, int capacity) const
     const size_t bytes = in[0];
     int count = 0;
     for (size_t k = 1; k <= bytes;) {
-        uint64_t value = 0;
-        int shift = 0;
-        uint8_t b = 0;
-        do {
-            b = in[k++];
-            value |= uint64_t(b & 0x7f) << shift;
-            shift += 7;
-        } while ((b & 0x80) && k <= bytes);
+        const uint64_t value = nextNumber(in, k, bytes);
         if (count == capacity)
             return -1;
         out[count++] = value;
