@@ -204,10 +204,25 @@ bool ResultRows::rowsNeedCallerThread() const
         || (m_Media && (m_Settings.ShowAudioProperties || m_Settings.ShowPicWidthHeight));
 }
 
-void ResultRows::startQueue()
+void ResultRows::startQueue(int afterRows)
 {
     if (m_Queue || rowsNeedCallerThread())
         return;
+    // Rows of a small search are written sooner than a thread starts.
+    m_RowsBeforeQueue = afterRows;
+    if (afterRows > 0)
+        return;
+    beginQueue();
+}
+
+void ResultRows::countRowBeforeQueue()
+{
+    if (m_RowsBeforeQueue > 0 && --m_RowsBeforeQueue == 0)
+        beginQueue();
+}
+
+void ResultRows::beginQueue()
+{
     m_NextGroupNumber = m_Root != 0 ? m_Grid.childCount(m_Root) : 0;
     m_ResolvedNumber = -1;
     m_Queue = std::make_unique<RowQueue>(*this);
@@ -232,6 +247,7 @@ void ResultRows::drain()
 
 void ResultRows::stopQueue()
 {
+    m_RowsBeforeQueue = 0;
     if (!m_Queue)
         return;
     drain();
@@ -431,6 +447,7 @@ QString ResultRows::groupDateText(double date) const
 
 qint32 ResultRows::Search_AddNewGroup(TreeListRowId &groupRow, const FileInfoRecord &p)
 {
+    countRowBeforeQueue();
     qint32 number = 0;
     bool numberRead = false;
     ErrorTrap trap(u"Search_AddNewGroup"_s, kModule,
@@ -568,6 +585,7 @@ void ResultRows::writeGroupRow(ErrorTrap &trap, TreeListRowId row, const FileInf
 
 void ResultRows::Search_AddNodeFromCollection(FileInfoRecord &r, TreeListRowId group)
 {
+    countRowBeforeQueue();
     ErrorTrap trap(u"Search_AddNodeFromCollection"_s, kModule,
         { debugRef(r.Name), debugRef(r.Path), debugRef(r.SIZE), debugRef(r.SourceNr) });
     trap.run([&] {

@@ -39,13 +39,16 @@ public:
     // From now on the rows are written on the queue's thread (unless a row
     // reads the file's owner or the media library: then they are written at
     // once). Call after Report_Create_Root_Node.
-    void startQueue();
+    // afterRows: the queue's thread starts once that many more rows were
+    // written at once (a small search is done before a thread would start).
+    void startQueue(int afterRows = kRowsBeforeQueue);
     // Waits until every queued row is in the grid; the views hear of them
     // now. The grid is the caller's again until the next row is queued.
     void drain();
     // Drains and ends the queue's thread; the rows are written at once again.
     void stopQueue();
     bool queueing() const { return m_Queue != nullptr; }
+    static constexpr int kRowsBeforeQueue = 512;
 
     void setProgress(SearchProgress *progress) { m_Progress = progress; }
     void setLog(SearchLog *log) { m_Log = log; }
@@ -86,6 +89,8 @@ private:
         bool linksRead = false; // the hard-link count was read for the row
         std::optional<QString> archiveId; // a member: its archive's identity text
     };
+    void beginQueue();
+    void countRowBeforeQueue();
     void queue(QueuedRow &&row);
     void applyQueued(QueuedRow &row);
     void writeGroupRow(ErrorTrap &trap, TreeListRowId row, const FileInfoRecord &p);
@@ -187,6 +192,7 @@ private:
     QString m_LastAttributesText;
 
     std::unique_ptr<RowQueue> m_Queue;
+    int m_RowsBeforeQueue = 0; // rows still written at once before the queue starts
     std::function<void()> m_BeforeBox; // the boxes' prelude before the queue's
     // Group handles count on from the root row's children the queue found.
     qint32 m_NextGroupNumber = 0;

@@ -103,13 +103,13 @@ protected:
     // Groups of one to five files, in the order a search meets them; at
     // each step the caller may do something between two rows.
     QStringList fill(TreeListModel &grid, CompareCounters &counters, bool queued,
-        const std::function<void(ResultRows &, TreeListModel &, int)> &between = {})
+        const std::function<void(ResultRows &, TreeListModel &, int)> &between = {}, int afterRows = 0)
     {
         ResultRows rows(grid, m_Settings, counters);
         rows.Report_Create_Root_Node();
         if (queued)
-            rows.startQueue();
-        EXPECT_EQ(rows.queueing(), queued);
+            rows.startQueue(afterRows);
+        EXPECT_EQ(rows.queueing(), queued && afterRows == 0);
         std::vector<TreeListRowId> groups;
         for (int i = 0; i < kFiles; ++i) {
             FileInfoRecord r = m_Records[size_t(i)];
@@ -227,6 +227,34 @@ TEST_F(RowQueueTest, ABoxInTheMiddleOfAFillSeesEveryRowQueuedBeforeIt)
     EXPECT_EQ(boxes, int(seen.size()));
 }
 
+// The queue's thread starts only after the first rows were written at once;
+// groups made before it are joined through it as well.
+TEST_F(RowQueueTest, AQueueStartedLateWritesTheSameRows)
+{
+    TreeListModel direct;
+    CompareCounters directCounters;
+    const QStringList expected = fill(direct, directCounters, false);
+    for (const int after : { 1, 37, 250 }) {
+        SCOPED_TRACE(after);
+        TreeListModel grid;
+        CompareCounters counters;
+        bool firstQueued = false, lastQueued = false;
+        const QStringList rows = fill(
+            grid, counters, true,
+            [&](ResultRows &r, TreeListModel &, int i) {
+                if (i == 0)
+                    firstQueued = r.queueing();
+                lastQueued = r.queueing();
+            },
+            after);
+        EXPECT_EQ(firstQueued, after == 1);
+        EXPECT_TRUE(lastQueued);
+        EXPECT_EQ(rows, expected);
+        EXPECT_EQ(counters.DupCount, directCounters.DupCount);
+        EXPECT_TRUE(grid.checkInvariants().isEmpty());
+    }
+}
+
 TEST_F(RowQueueTest, AStopInTheMiddleOfAFillWritesTheRestAtOnce)
 {
     TreeListModel direct;
@@ -309,7 +337,7 @@ TEST_F(RowQueueTest, RowsThatReadTheOwnerAreWrittenAtOnce)
     CompareCounters counters;
     ResultRows rows(grid, m_Settings, counters);
     rows.Report_Create_Root_Node();
-    rows.startQueue();
+    rows.startQueue(0);
     EXPECT_FALSE(rows.queueing());
 }
 
