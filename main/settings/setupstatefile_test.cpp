@@ -3,6 +3,7 @@
 #include "main/setup/settingskeys.h"
 #include "search/run/searchoptions.h"
 #include "main/setup/setuppages.h"
+#include "platform/compat/vbdateformat.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "preview/extensionlists.h"
@@ -203,7 +204,7 @@ TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
         u"[DupVerz]\nIgnoreChars=\"1\"\nIgnoreCharsText=\":ab:"
         "\"\nPartialFilenameCompareMethodDelimiterChars=\"*;\"\n"
         "SimiliarImagesAlgo=\"%1\"\nSourceFolderCompareMode=\"3\"\n[DupFilter]\nFiltertyp=\"1\"\nF0=\"*."
-        "tmp\"\nC0=\"1\"\n"_s.arg(code));
+        "tmp\"\nC0=\"1\"\n[FilterFileDate]\nActive=\"1\"\nDate=\"45289\"\n"_s.arg(code));
     SetupState s;
     SetupStateFile(s).Read(file, false, true);
     const SearchOptions v = SearchOptionsOf(s);
@@ -217,4 +218,10 @@ TEST(SetupStateFile, TheSearchReadsAStateWithoutPages)
     ASSERT_EQ(v.fileFilters.size(), 1);
     EXPECT_TRUE(v.fileFilters[0].ticked);
     EXPECT_EQ(v.fileFilters[0].text, u"*.tmp"_s);
+    // The date filter's day, and its text for the search log.
+    EXPECT_TRUE(v.dateFilterOn);
+    EXPECT_EQ(v.dateFilterDate, 45289.0);
+    EXPECT_EQ(v.dateFilterDateText, VbFormatDate(45289, u"ddddd"_s));
+    EXPECT_TRUE(v.dateFilterDateText.contains(u"2023"_s) && v.dateFilterDateText.contains(u"29"_s))
+        << v.dateFilterDateText.toStdString();
 }

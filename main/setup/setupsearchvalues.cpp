@@ -1,6 +1,7 @@
 // The search's options from a SetupState: what the pages' controls hold
 // for the state's values, read without the controls.
 #include "main/setup/setupstate.h"
+#include "platform/compat/vbdateformat.h"
 #include "search/run/searchoptions.h"
 #include "search/run/setupoptions.h"
 
@@ -204,6 +205,8 @@ SearchOptions SearchOptionsOf(const SetupState &state)
     o.dateFilterOn = r.On(name("chkFilterDate"));
     o.dateFilterType = r.Position(name("cboFilterDateType"), o.dateFilterType);
     o.dateFilterDate = double(r.Int(name("dtpFileDate")));
+    // The search log names the day as the language runtime writes a date.
+    o.dateFilterDateText = VbFormatDate(o.dateFilterDate, u"General Date"_s);
     for (qint32 i = 0; i < 2; ++i) {
         SearchOptions::SizeLimit &l = o.sizeFilters[size_t(i)];
         l = { r.Position(I("cboFilterGröße", i), l.compare), r.Text(I("txtFilterGröße", i)),
