@@ -13,9 +13,9 @@
 // (ticked, and unticked in the other lists), "row:EXT|0|1" puts a row as a
 // stored file holds it; the dump writes them as rows.
 #include "bench/support/benchprint.h"
-#include "main/settings/profilestore.h"
+#include "main/setup/profilestore.h"
 #include "main/settings/settingsfile.h"
-#include "main/settings/settingspages.h"
+#include "main/setup/pages/settingspages.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/oledate.h"
 #include "platform/globals.h"

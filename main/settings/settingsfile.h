@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/setup/setuppage.h"
+#include "main/setup/setupsettingsfile.h"
 #include "main/setup/setupstate.h"
 
 #include <QHash>
@@ -54,7 +55,7 @@ private:
 // into the state and the pages load from it; a save stores the pages into the
 // state and writes it. A key whose control the pages do not have (yet) stays
 // in the state as it was read, so a save writes it back unchanged.
-class SettingsFile
+class SettingsFile final : public SetupSettingsFile
 {
 public:
     explicit SettingsFile(SetupPages &pages);
@@ -62,18 +63,18 @@ public:
     // Writes every key into settingsFile as one atomic write, and [Start]
     // ShowWizard into the settings file. Returns an empty text or the first
     // write error.
-    QString EinstellungenSpeichern(const QString &settingsFile);
+    QString EinstellungenSpeichern(const QString &settingsFile) override;
     // Reads settingsFile once and applies each key on its own: an unreadable
     // value takes its default and one program-log line.
     void EinstellungenLaden(
-        const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress);
+        const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress) override;
 
     // A key's value as the next save would write it (from its control, or as
     // read when the pages have no control for it yet).
-    QString Value(const QString &key) const;
+    QString Value(const QString &key) const override;
 
     // ProfileKeineQuellordner: a profile load leaves the source list alone.
-    bool KeepSourcesOnProfileLoad() const;
+    bool KeepSourcesOnProfileLoad() const override;
 
     // The pages' options as the last load read them or the last save wrote them.
     const SetupState &State() const { return m_state; }

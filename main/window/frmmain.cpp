@@ -31,7 +31,7 @@
 #include "platform/inifile.h"
 #include "platform/programargs.h"
 #include "platform/shellops.h"
-#include "preview/previewpage.h"
+#include "main/setup/pages/previewpage.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"

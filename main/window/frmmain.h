@@ -2,7 +2,7 @@
 
 #include "app/ui/translate.h"
 #include "main/settings/settingsfile.h"
-#include "main/settings/settingspages.h"
+#include "main/setup/pages/settingspages.h"
 #include "main/setup/setuppages.h"
 #include "main/window/commandline.h"
 #include "main/window/maindispatcher.h"

@@ -13,7 +13,7 @@
 #include "platform/globals.h"
 #include "platform/inifile.h"
 #include "platform/shellhandler.h"
-#include "preview/previewpage.h"
+#include "main/setup/pages/previewpage.h"
 #include "result/view/searchsetuptexts.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"

@@ -1,7 +1,7 @@
 #include "main/window/frmmainhosts.h"
 
 #include "app/base/globals.h"
-#include "main/settings/logfiles.h"
+#include "main/setup/logfiles.h"
 #include "main/setup/startchecks.h"
 #include "platform/compat/tl.h"
 #include "platform/filename.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/window/frmmain.h"
-#include "preview/previewpage.h"
+#include "main/setup/pages/previewpage.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "main/settings/logfiles.h"
+#include "main/setup/logfiles.h"
 
 #include "app/base/logs.h"
 #include "platform/compat/errortrap.h"

@@ -1,6 +1,6 @@
-#include "main/settings/profilestore.h"
+#include "main/setup/profilestore.h"
 
-#include "main/settings/settingsfile.h"
+#include "main/setup/setupsettingsfile.h"
 #include "main/setup/setuppages.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
@@ -62,7 +62,7 @@ QList<ProfileRow> ProfileStore::List() const
     return rows;
 }
 
-QString ProfileStore::New(SettingsFile &settings, const QString &name, QString &path) const
+QString ProfileStore::New(SetupSettingsFile &settings, const QString &name, QString &path) const
 {
     const QString p = PathOf(name);
     if (p.isEmpty()) {
@@ -105,7 +105,8 @@ bool ProfileStore::Delete(const QString &name, QString *error) const
     return gone;
 }
 
-bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name)
+bool LoadProfile(
+    SetupSettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name)
 {
     const QString path = store.PathOf(name);
     if (path.isEmpty() || !xExistFileByAttributes(path))

@@ -1,4 +1,4 @@
-#include "preview/previewpage.h"
+#include "main/setup/pages/previewpage.h"
 
 #include "tests/support/testenv.h"
 

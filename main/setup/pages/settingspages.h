@@ -1,11 +1,11 @@
 #pragma once
 
-#include "main/settings/logpage.h"
-#include "main/settings/profilespage.h"
-#include "main/settings/savedresultspage.h"
-#include "main/settings/settingspagecontext.h"
-#include "main/settings/settingspageshost.h"
-#include "main/settings/storedlists.h"
+#include "main/setup/pages/logpage.h"
+#include "main/setup/pages/profilespage.h"
+#include "main/setup/pages/savedresultspage.h"
+#include "main/setup/pages/settingspagecontext.h"
+#include "main/setup/pages/settingspageshost.h"
+#include "main/setup/pages/storedlists.h"
 #include "main/setup/maincommandids.h"
 
 #include <QList>
@@ -13,7 +13,7 @@
 
 namespace velmor {
 
-class SettingsFile;
+class SetupSettingsFile;
 class SetupPages;
 class TextBoxW;
 
@@ -27,7 +27,7 @@ class SettingsPages final : public QObject
     Q_OBJECT
 
 public:
-    SettingsPages(SetupPages &pages, SettingsFile &settings);
+    SettingsPages(SetupPages &pages, SetupSettingsFile &settings);
     ~SettingsPages() override;
 
     void SetHost(SettingsPagesHost *host);

@@ -1,4 +1,4 @@
-#include "main/settings/savedresultlist.h"
+#include "main/setup/savedresultlist.h"
 
 #include "platform/inifile.h"
 #include "tests/support/inchild.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/settings/settingspagecontext.h"
-#include "main/settings/settingspageshost.h"
+#include "main/setup/pages/settingspagecontext.h"
+#include "main/setup/pages/settingspageshost.h"
 #include "main/setup/setuppage.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
-#include "main/settings/logpage.h"
+#include "main/setup/pages/logpage.h"
 
 #include "app/base/logs.h"
-#include "main/settings/logfiles.h"
-#include "main/settings/settingsfile.h"
+#include "main/setup/logfiles.h"
+#include "main/setup/setupsettingsfile.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"

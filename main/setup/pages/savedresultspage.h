@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/settings/storedlistpage.h"
+#include "main/setup/pages/storedlistpage.h"
 
 namespace velmor {
 

@@ -2,7 +2,7 @@
 
 namespace velmor {
 
-class SettingsFile;
+class SetupSettingsFile;
 class SettingsPagesHost;
 class SetupPages;
 
@@ -11,7 +11,7 @@ class SetupPages;
 struct SettingsPageContext
 {
     SetupPages &pages;
-    SettingsFile &settings;
+    SetupSettingsFile &settings;
     SettingsPagesHost *host;
 };
 

@@ -1,4 +1,4 @@
-#include "main/settings/settingspages.h"
+#include "main/setup/pages/settingspages.h"
 
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"

@@ -1,6 +1,6 @@
-#include "main/settings/storedlists.h"
+#include "main/setup/pages/storedlists.h"
 
-#include "main/settings/storedlistpage.h"
+#include "main/setup/pages/storedlistpage.h"
 #include "platform/compat/errortrap.h"
 #include "ui/runtime/controls/controlnames.h"
 #include "ui/runtime/controls/listview.h"

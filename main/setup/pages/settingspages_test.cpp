@@ -1,8 +1,8 @@
-#include "main/settings/settingspages.h"
+#include "main/setup/pages/settingspages.h"
 
 #include "app/base/logs.h"
 #include "main/settings/logcategory.h"
-#include "main/settings/logfiles.h"
+#include "main/setup/logfiles.h"
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/msgboxhook.h"

@@ -1,6 +1,6 @@
-#include "main/settings/storedlistpage.h"
+#include "main/setup/pages/storedlistpage.h"
 
-#include "main/settings/storedlists.h"
+#include "main/setup/pages/storedlists.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
 #include "platform/compat/tl.h"

@@ -5,7 +5,7 @@
 
 namespace velmor {
 
-class SettingsFile;
+class SetupSettingsFile;
 
 // The file of a typed name in folder: "" when the name is empty or fails the
 // file-name check, so the path never leaves the folder.
@@ -34,7 +34,7 @@ public:
     // Writes the current settings into a new profile. Returns "" or why not
     // (a rejected name, an existing profile, the write error); on success
     // path is the new profile's file.
-    QString New(SettingsFile &settings, const QString &name, QString &path) const;
+    QString New(SetupSettingsFile &settings, const QString &name, QString &path) const;
     // Renames without ever replacing a file; false when the target exists,
     // the source is missing or the name is rejected.
     bool Rename(const QString &oldName, const QString &newName) const;
@@ -53,6 +53,7 @@ class SetupPages;
 // the source list go first (drive rows stay). False, with nothing changed,
 // when the profile's file is missing or its name is rejected; false after a
 // message naming the reason when it is no regular file or too large to read.
-bool LoadProfile(SettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name);
+bool LoadProfile(
+    SetupSettingsFile &settings, SetupPages &pages, const ProfileStore &store, const QString &name);
 
 } // namespace velmor

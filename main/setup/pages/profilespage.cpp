@@ -1,8 +1,8 @@
-#include "main/settings/profilespage.h"
+#include "main/setup/pages/profilespage.h"
 
-#include "main/settings/profilestore.h"
-#include "main/settings/settingsfile.h"
-#include "main/settings/storedlists.h"
+#include "main/setup/profilestore.h"
+#include "main/setup/setupsettingsfile.h"
+#include "main/setup/pages/storedlists.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"

@@ -1,7 +1,7 @@
-#include "main/settings/savedresultspage.h"
+#include "main/setup/pages/savedresultspage.h"
 
-#include "main/settings/savedresultlist.h"
-#include "main/settings/storedlists.h"
+#include "main/setup/savedresultlist.h"
+#include "main/setup/pages/storedlists.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"

@@ -1,4 +1,4 @@
-#include "main/settings/profilestore.h"
+#include "main/setup/profilestore.h"
 
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"

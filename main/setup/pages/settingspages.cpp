@@ -1,6 +1,6 @@
-#include "main/settings/settingspages.h"
+#include "main/setup/pages/settingspages.h"
 
-#include "main/settings/logcategory.h"
+#include "main/setup/logcategory.h"
 #include "main/setup/setuppages.h"
 #include "ui/toolkit/inputbox.h"
 
@@ -37,14 +37,14 @@ void SettingsPagesHost::ShowPage(qint32 page)
         pages->setupPages().ShowProperty(page);
 }
 
-SettingsPages::SettingsPages(SetupPages &pages, SettingsFile &settings)
+SettingsPages::SettingsPages(SetupPages &pages, SetupSettingsFile &settings)
     : QObject(&pages)
     , m_context { pages, settings, &m_defaultHost }
     , m_shared(this)
     , m_results(pages.pageWidget(SetupPageId::SavedResults), m_context, m_shared)
     , m_profiles(pages.pageWidget(SetupPageId::Profiles), m_context, m_shared)
     , m_log(pages.pageWidget(SetupPageId::Log), m_context)
-    , m_commands(lcSettings)
+    , m_commands(lcSetup)
 {
     m_defaultHost.pages = this;
     m_shared.createEditor(pages.pageWidget(SetupPageId::Profiles));

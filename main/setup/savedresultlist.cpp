@@ -1,6 +1,6 @@
-#include "main/settings/savedresultlist.h"
+#include "main/setup/savedresultlist.h"
 
-#include "main/settings/profilestore.h"
+#include "main/setup/profilestore.h"
 #include "platform/compat/tl.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
