@@ -15,6 +15,7 @@
 #include "bench/support/benchprint.h"
 #include "main/setup/profilestore.h"
 #include "main/settings/settingsfile.h"
+#include "main/setup/pages/previewpage.h"
 #include "main/setup/pages/settingspages.h"
 #include "main/setup/setuppages.h"
 #include "platform/compat/oledate.h"
@@ -74,10 +75,12 @@ struct Pages
     Pages()
     {
         pages.Init_Controls();
-        settings.SetPreviewLists(&lists);
+        pages.addPage(preview);
     }
     SetupPages pages;
     PreviewExtensionLists lists;
+    PreviewPageHost previewHost;
+    PreviewPage *preview = new PreviewPage(lists, previewHost, pages.pageWidget(SetupPageId::Preview));
     SettingsFile settings { pages };
     SettingsPages own { pages, settings };
 };

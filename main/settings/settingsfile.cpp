@@ -19,20 +19,19 @@ namespace velmor {
 
 namespace {
 
-struct PreviewListKeys
-{
-    const char *section;
-    PreviewList list;
+// The preview lists in the order the file holds them.
+constexpr PreviewList kPreviewLists[] = {
+    PreviewList::Text,
+    PreviewList::Browser,
+    PreviewList::WMP,
+    PreviewList::VLC,
+    PreviewList::Pictures,
 };
 
-// In the order the file holds them.
-constexpr PreviewListKeys kPreviewLists[] = {
-    { "Dateiansicht", PreviewList::Text },
-    { "Browseransicht", PreviewList::Browser },
-    { "WMPendungen", PreviewList::WMP },
-    { "VLCendungen", PreviewList::VLC },
-    { "PICendungen", PreviewList::Pictures },
-};
+QString PreviewListSection(PreviewList list)
+{
+    return QString::fromUtf8(previewListSpec(list).settingsSection);
+}
 
 QString Flag(bool on)
 {
@@ -227,8 +226,8 @@ void SetupStateFile::Read(const QString &file, bool keepSources, bool loadMethod
     readRows(true, m_state.folderFilters);
 
     // Stored ticks come back as they were: no list hands an extension over here.
-    for (const PreviewListKeys &p : kPreviewLists) {
-        const QString section = QString::fromUtf8(p.section);
+    for (const PreviewList list : kPreviewLists) {
+        const QString section = PreviewListSection(list);
         SetupState::Rows rows;
         for (qint32 n = 0;; ++n) {
             const QString d = ProfileGetItemWide(section, u"D%1"_s.arg(n), QString(), m_file);
@@ -333,8 +332,8 @@ QString SetupStateFile::WriteKeys(const QString &file)
     for (qsizetype i = 1; i < folders.size(); ++i)
         WriteKey(folders[i]);
 
-    for (const PreviewListKeys &p : kPreviewLists) {
-        const QString section = QString::fromUtf8(p.section);
+    for (const PreviewList list : kPreviewLists) {
+        const QString section = PreviewListSection(list);
         ProfileDeleteSectionWide(section, m_file);
         const SetupState::Rows rows = m_state.previewLists.value(section);
         for (qint32 n = 0; n < rows.size(); ++n) {
@@ -362,14 +361,6 @@ SettingsFile::SettingsFile(SetupPages &pages)
 void SettingsFile::StoreAll()
 {
     m_pages.StoreState(m_state);
-    if (m_previewLists)
-        for (const PreviewListKeys &p : kPreviewLists) {
-            const ExtensionListBox &box = m_previewLists->box(p.list);
-            SetupState::Rows rows;
-            for (qint32 n = 0; n < box.count(); ++n)
-                rows.append({ box.itemText(n), box.ticked(n) ? u"-1"_s : u"0"_s });
-            m_state.previewLists.insert(QString::fromUtf8(p.section), rows);
-        }
 }
 
 QString SettingsFile::Value(const QString &key) const
@@ -430,22 +421,6 @@ void SettingsFile::ApplyKey(const SettingsKey &k, bool loadMethod)
     m_pages.LoadKey(m_state, k);
 }
 
-void SettingsFile::LoadPreviewLists()
-{
-    if (!m_previewLists)
-        return;
-    for (const PreviewListKeys &p : kPreviewLists) {
-        ExtensionListBox &box = m_previewLists->box(p.list);
-        box.clear();
-        for (const auto &row : m_state.previewLists.value(QString::fromUtf8(p.section)))
-            box.setTicked(box.addItem(row.first), row.second == u"-1"_s);
-        if (box.count() > 0)
-            box.listIndex = 0;
-    }
-    if (m_previewListsLoaded)
-        m_previewListsLoaded();
-}
-
 void SettingsFile::EinstellungenLaden(
     const QString &settingsFile, bool keepSources, bool loadMethod, bool showSplashProgress)
 {
@@ -503,7 +478,6 @@ void SettingsFile::ApplyState(bool keepSources, bool loadMethod, bool showSplash
     // Then what each page loads itself: lists, rows and ticks.
     for (SetupPage *page : pages)
         page->load(m_state, how);
-    LoadPreviewLists();
     // A hand-edited number never reaches a search.
     m_pages.ValidateAllNumericBoxes();
 }

@@ -13,7 +13,6 @@
 
 namespace velmor {
 
-class PreviewExtensionLists;
 class SetupPages;
 
 // A settings file (config4.ini or a profile) read into a SetupState and
@@ -80,7 +79,7 @@ public:
     const SetupState &State() const { return m_state; }
     // Loads a state into the pages as a load of its file would.
     void LoadState(const SetupState &state, bool keepSources, bool loadMethod, bool showSplashProgress);
-    // Stores the pages and the preview lists into the state.
+    // Stores the pages into the state.
     const SetupState &StoreState();
 
     // The main window's third command bar; unset, a save writes ShowWizard
@@ -90,28 +89,17 @@ public:
     void SetSplashPath(std::function<void(const QString &path)> show) { m_splashPath = std::move(show); }
     // Called after the theme and colour keys are applied (the main window's).
     void SetThemeHook(std::function<void()> hook) { m_themeHook = std::move(hook); }
-    // The preview's extension lists, the one store the loads and saves go
-    // through; loaded runs after every load filled them. Without a store the
-    // lists' rows are carried through as read.
-    void SetPreviewLists(PreviewExtensionLists *lists, std::function<void()> loaded = {})
-    {
-        m_previewLists = lists;
-        m_previewListsLoaded = std::move(loaded);
-    }
 
 private:
     void Apply(const SettingsKey &k, const SetupPage::Load &how);
     void ApplyKey(const SettingsKey &k, bool loadMethod);
     void ApplyState(bool keepSources, bool loadMethod, bool showSplashProgress);
     void StoreAll();
-    void LoadPreviewLists();
 
     SetupPages &m_pages;
     SetupState m_state;
     std::function<bool()> m_showWizard;
     std::function<void()> m_themeHook;
-    PreviewExtensionLists *m_previewLists = nullptr;
-    std::function<void()> m_previewListsLoaded;
     std::function<void(const QString &)> m_splashPath;
 };
 

@@ -1,6 +1,7 @@
 #include "main/settings/settingsfile.h"
 
 #include "main/setup/logcategory.h"
+#include "main/setup/pages/previewpage.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
 #include "platform/inifile.h"
@@ -15,6 +16,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -478,14 +480,17 @@ TEST(SettingsFile, PreviewListsGoThroughTheStore)
 {
     Fixture f;
     PreviewExtensionLists lists;
-    int loads = 0;
-    f.settings.SetPreviewLists(&lists, [&] { ++loads; });
+    PreviewPageHost host;
+    // The page on picOptionen(5) loads and stores the lists through its base.
+    auto *page = new PreviewPage(lists, host, f.pages.pageWidget(SetupPageId::Preview));
+    f.pages.addPage(page);
     // Stored ticks come back as stored: mp3 stays ticked in both lists.
     WriteIni(f.file("p.ini"),
         "[WMPendungen]\nD0=\"mp3\"\nC0=\"-1\"\n[VLCendungen]\nD0=\"mp3\"\nC0=\"-1\"\nD1=\"Ogg\"\nC1=\"0\"\n"
         "[Dateiansicht]\nD0=\"txt\"\n");
     f.settings.EinstellungenLaden(f.file("p.ini"), true, true, false);
-    EXPECT_EQ(loads, 1);
+    // The page shows what the load put into the store.
+    EXPECT_EQ(page->listBox(PreviewList::VLC)->count(), 2);
     EXPECT_TRUE(lists.box(PreviewList::WMP).ticked(0));
     ASSERT_EQ(lists.box(PreviewList::VLC).count(), 2);
     EXPECT_TRUE(lists.box(PreviewList::VLC).ticked(0));

@@ -1,5 +1,6 @@
 #include "main/settings/settingsfile.h"
 
+#include "main/setup/pages/previewpage.h"
 #include "main/setup/settingskeys.h"
 #include "search/run/searchoptions.h"
 #include "main/setup/setuppages.h"
@@ -156,8 +157,9 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     SetupPages first;
     first.Init_Controls();
     PreviewExtensionLists firstLists;
+    PreviewPageHost host;
+    first.addPage(new PreviewPage(firstLists, host, first.pageWidget(SetupPageId::Preview)));
     SettingsFile one(first);
-    one.SetPreviewLists(&firstLists);
     const QString empty = tree.path() + u"/empty.ini"_s;
     WriteText(empty, QString());
     one.EinstellungenLaden(empty, false, true, false);
@@ -185,8 +187,8 @@ TEST(SetupStateFile, PagesLoadAStateAndGiveItBack)
     SetupPages second;
     second.Init_Controls();
     PreviewExtensionLists secondLists;
+    second.addPage(new PreviewPage(secondLists, host, second.pageWidget(SetupPageId::Preview)));
     SettingsFile two(second);
-    two.SetPreviewLists(&secondLists);
     two.LoadState(state, false, true, false);
     EXPECT_EQ(second.method().chkIgnoreChars->Value(), 1);
     EXPECT_EQ(second.method().txtIgnoreChars->Text(), u"ab"_s);

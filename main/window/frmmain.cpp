@@ -117,9 +117,9 @@ frmMain::frmMain(QWidget *parent)
     m_previewHost = std::make_unique<PreviewHost>(*this);
     m_previewPage
         = new PreviewPage(m_previewLists, *m_previewHost, m_pages->pageWidget(SetupPageId::Preview));
-    m_pages->pageWidget(SetupPageId::Preview)->layout()->addWidget(m_previewPage);
-    m_settings->SetPreviewLists(&m_previewLists, [this] { m_previewPage->refresh(); });
     m_settingsPages = new SettingsPages(*m_pages, *m_settings);
+    // The preview lists load after every other page.
+    m_pages->addPage(m_previewPage);
     m_settingsHost = std::make_unique<SettingsHost>(*this);
     m_settingsPages->SetHost(m_settingsHost.get());
     BuildDesignFrame();
@@ -128,7 +128,6 @@ frmMain::frmMain(QWidget *parent)
     AddWindowCommands(m_commands, *this);
     // The settings pages joined the set-up pages: their commands come with them.
     m_pages->addCommands(m_commands);
-    AddPreviewCommands();
     m_view = new CommandBarsView(&m_bars, this);
     connect(&m_bars, &CommandBars::Execute, this, [this](CommandBarControl *control) {
         const bool gridLines = control && control->Id() == qint32(MainCommand::SourceGridLines);
@@ -905,16 +904,6 @@ void frmMain::Init_Dateivorschau()
     };
     m_previewLists.Init_Dateivorschau(g_IniFile, g_LanguageId, hooks);
     m_previewPage->refresh();
-}
-
-void frmMain::AddPreviewCommands()
-{
-    // Commands 701-705 act on the list whose menu was opened last.
-    for (const MainCommand id : { MainCommand::PreviewAddExtension, MainCommand::PreviewRemoveExtension,
-             MainCommand::PreviewResetExtensions, MainCommand::PreviewSelectAll,
-             MainCommand::PreviewDeselectAll })
-        m_commands.add(
-            id, u"PreviewPage"_s, [this, id](CommandBarControl *) { m_previewPage->runCommand(qint32(id)); });
 }
 
 void InstallMainWindow()

@@ -208,7 +208,6 @@ private:
     void LayoutPage();
     void splashText(const QString &text);
     void Init_Dateivorschau();
-    void AddPreviewCommands();
     QWidget *control(const QString &name) const;
 
     MainCommandTable m_commands;

@@ -809,7 +809,7 @@ TEST_F(MainWindowTest, PageFiveHoldsTheFirstStartListsAndTheUsersTicks)
 {
     auto w = open();
     ASSERT_TRUE(w->previewPage());
-    EXPECT_EQ(w->previewPage()->parentWidget(), w->pages()->picOptionen[5]);
+    EXPECT_EQ(w->previewPage()->view()->parentWidget(), w->pages()->picOptionen[5]);
     // The first start's state: later fillers took the shared extensions over.
     EXPECT_EQ(Tick(*w, PreviewList::Pictures, "jpg"), 0);
     EXPECT_EQ(Tick(*w, PreviewList::Browser, "jpg"), 1);

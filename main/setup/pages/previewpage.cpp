@@ -1,5 +1,6 @@
 #include "main/setup/pages/previewpage.h"
 
+#include "main/setup/setupstate.h"
 #include "platform/compat/tl.h"
 
 #include <QKeyEvent>
@@ -7,6 +8,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -34,24 +36,32 @@ constexpr Column kColumns[] = {
 
 } // namespace
 
-PreviewPage::PreviewPage(PreviewExtensionLists &lists, PreviewPageHost &host, QWidget *parent)
-    : QWidget(parent)
+PreviewPage::PreviewPage(PreviewExtensionLists &lists, PreviewPageHost &host, QWidget *page)
+    : SetupPage(page, page)
     , m_lists(lists)
     , m_host(host)
+    , m_view(new QWidget)
 {
-    setObjectName(u"picOptionen5"_s);
+    m_view->setObjectName(u"picOptionen5"_s);
+    QLayout *layout = page->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(m_view);
+    m_view->installEventFilter(this);
     auto *heading = new QLabel(
-        TL(3961, u"Mit welchem Plug-In soll eine Datei in der Vorschau angezeigt werden?"_s), this);
+        TL(3961, u"Mit welchem Plug-In soll eine Datei in der Vorschau angezeigt werden?"_s), m_view);
     QFont f = heading->font();
     f.setPointSizeF(11.25);
     heading->setFont(f);
     heading->setGeometry(165 / kTwips, 195 / kTwips, 7065 / kTwips, 300 / kTwips);
     heading->adjustSize();
     for (const Column &c : kColumns) {
-        auto *label = new QLabel(TL(c.labelId, QString::fromUtf16(c.label)), this);
+        auto *label = new QLabel(TL(c.labelId, QString::fromUtf16(c.label)), m_view);
         label->move(c.left / kTwips, 675 / kTwips);
         label->adjustSize();
-        auto *box = new QListWidget(this);
+        auto *box = new QListWidget(m_view);
         box->setObjectName(QString::fromLatin1(previewListSpec(c.list).listBoxName));
         box->setGeometry(c.left / kTwips, 1005 / kTwips, 1755 / kTwips, 6405 / kTwips);
         box->setFrameShape(QFrame::Box);
@@ -97,12 +107,45 @@ void PreviewPage::refresh()
     m_refreshing = false;
 }
 
-void PreviewPage::resizeEvent(QResizeEvent *event)
+void PreviewPage::load(const SetupState &state, const Load &how)
 {
-    QWidget::resizeEvent(event);
-    // The lists' height follows the page's.
+    Q_UNUSED(how)
+    // The rows with their stored ticks, set as code sets them: nothing is handed over.
+    for (int l = 0; l < PreviewListCount; ++l) {
+        ExtensionListBox &box = m_lists.box(PreviewList(l));
+        box.clear();
+        const QString section = QString::fromUtf8(previewListSpec(PreviewList(l)).settingsSection);
+        for (const auto &row : state.previewLists.value(section))
+            box.setTicked(box.addItem(row.first), row.second == u"-1"_s);
+        if (box.count() > 0)
+            box.listIndex = 0;
+    }
+    refresh();
+}
+
+void PreviewPage::store(SetupState &state) const
+{
+    for (int l = 0; l < PreviewListCount; ++l) {
+        const ExtensionListBox &box = m_lists.box(PreviewList(l));
+        SetupState::Rows rows;
+        for (qint32 n = 0; n < box.count(); ++n)
+            rows.append({ box.itemText(n), box.ticked(n) ? u"-1"_s : u"0"_s });
+        state.previewLists.insert(QString::fromUtf8(previewListSpec(PreviewList(l)).settingsSection), rows);
+    }
+}
+
+void PreviewPage::addCommands(MainCommandTable &table)
+{
+    for (const MainCommand id : { MainCommand::PreviewAddExtension, MainCommand::PreviewRemoveExtension,
+             MainCommand::PreviewResetExtensions, MainCommand::PreviewSelectAll,
+             MainCommand::PreviewDeselectAll })
+        table.add(id, u"PreviewPage"_s, [this, id](CommandBarControl *) { runCommand(qint32(id)); });
+}
+
+void PreviewPage::fitLists()
+{
     for (QListWidget *box : m_boxes)
-        box->resize(box->width(), qMax(60, height() - box->y() - 10));
+        box->resize(box->width(), qMax(60, m_view->height() - box->y() - 10));
 }
 
 int PreviewPage::selectedIndex(PreviewList list) const
@@ -126,6 +169,11 @@ void PreviewPage::itemChanged(PreviewList list, QListWidgetItem *item)
 
 bool PreviewPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view) {
+        if (event->type() == QEvent::Resize)
+            fitLists();
+        return false;
+    }
     for (int l = 0; l < PreviewListCount; ++l) {
         QListWidget *box = m_boxes[l];
         if (watched != box && watched != box->viewport())
@@ -160,7 +208,7 @@ bool PreviewPage::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return SetupPage::eventFilter(watched, event);
 }
 
 void PreviewPage::openMenuFromKeyboard(PreviewList list)

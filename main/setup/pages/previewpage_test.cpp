@@ -1,5 +1,7 @@
 #include "main/setup/pages/previewpage.h"
 
+#include "main/setup/logcategory.h"
+#include "main/setup/setupstate.h"
 #include "tests/support/testenv.h"
 
 #include <gtest/gtest.h>
@@ -47,10 +49,11 @@ TEST(PreviewPage, TicksMenusAndCommands)
     for (int l = 0; l < PreviewListCount; ++l)
         lists.fillDefaults(PreviewList(l));
     FakePageHost host;
-    PreviewPage page(lists, host);
-    page.resize(720, 520);
-    page.show();
-    test::saveGrab(&page, u"preview_page"_s);
+    QWidget pageWidget;
+    PreviewPage page(lists, host, &pageWidget);
+    pageWidget.resize(720, 520);
+    pageWidget.show();
+    test::saveGrab(&pageWidget, u"preview_page"_s);
 
     // A tick by the user hands the extension over; one by code does not.
     ASSERT_TRUE(ticked(lists, PreviewList::WMP, "mp3"));
@@ -112,4 +115,50 @@ TEST(PreviewPage, TicksMenusAndCommands)
     page.runCommand(703);
     EXPECT_EQ(page.listBox(PreviewList::Text)->count(), lists.box(PreviewList::Text).count());
     EXPECT_EQ(page.listBox(PreviewList::Text)->count(), textCount);
+}
+
+// Through its base, as a settings file loads and saves it: the state's rows
+// fill the store with their ticks as stored, the page shows them, and a store
+// gives back every list's rows; the commands go into a table by id.
+TEST(PreviewPage, LoadsStoresAndAddsItsCommandsThroughTheBase)
+{
+    PreviewExtensionLists lists;
+    lists.fillDefaults(PreviewList::Text);
+    PreviewPageHost host;
+    QWidget pageWidget;
+    SetupPage *page = new PreviewPage(lists, host, &pageWidget);
+    SetupState state;
+    state.previewLists.insert(u"VLCendungen"_s, { { u"mp3"_s, u"-1"_s }, { u"Ogg"_s, u"0"_s } });
+    state.previewLists.insert(u"WMPendungen"_s, { { u"mp3"_s, u"-1"_s } });
+    page->load(state);
+    EXPECT_EQ(lists.box(PreviewList::Text).count(), 0); // a list the state lacks is empty
+    ASSERT_EQ(lists.box(PreviewList::VLC).count(), 2);
+    EXPECT_TRUE(lists.box(PreviewList::VLC).ticked(0));
+    EXPECT_FALSE(lists.box(PreviewList::VLC).ticked(1));
+    EXPECT_TRUE(lists.box(PreviewList::WMP).ticked(0)); // no hand-over between the lists
+    auto *preview = static_cast<PreviewPage *>(page);
+    EXPECT_EQ(preview->listBox(PreviewList::VLC)->count(), 2);
+    EXPECT_EQ(preview->listBox(PreviewList::VLC)->item(1)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(preview->view()->parentWidget(), &pageWidget);
+
+    lists.box(PreviewList::VLC).setTicked(1, true);
+    SetupState stored;
+    page->store(stored);
+    EXPECT_EQ(stored.previewLists.value(u"VLCendungen"_s),
+        (SetupState::Rows { { u"mp3"_s, u"-1"_s }, { u"Ogg"_s, u"-1"_s } }));
+    EXPECT_EQ(stored.previewLists.value(u"WMPendungen"_s), (SetupState::Rows { { u"mp3"_s, u"-1"_s } }));
+    EXPECT_TRUE(stored.previewLists.contains(u"Dateiansicht"_s));
+    EXPECT_TRUE(stored.previewLists.value(u"Dateiansicht"_s).isEmpty());
+
+    MainCommandTable table(lcSetup);
+    page->addCommands(table);
+    EXPECT_EQ(table.ids(),
+        (QList<MainCommand> { MainCommand::PreviewAddExtension, MainCommand::PreviewRemoveExtension,
+            MainCommand::PreviewResetExtensions, MainCommand::PreviewSelectAll,
+            MainCommand::PreviewDeselectAll }));
+    // 703 on the list whose menu was opened last brings its defaults back.
+    preview->m_PluginListContext = PreviewList::Text;
+    EXPECT_TRUE(table.run(MainCommand::PreviewResetExtensions, nullptr));
+    EXPECT_GT(lists.box(PreviewList::Text).count(), 0);
+    EXPECT_EQ(preview->listBox(PreviewList::Text)->count(), lists.box(PreviewList::Text).count());
 }
