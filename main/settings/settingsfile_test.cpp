@@ -1,6 +1,5 @@
 #include "main/settings/settingsfile.h"
 
-#include "main/setup/logcategory.h"
 #include "main/setup/pages/previewpage.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
@@ -738,8 +737,7 @@ TEST(SettingsFile, APageAddedToTheContainerLoadsStoresAndRunsItsCommands)
     EXPECT_EQ(page->stores, 1);
 
     // The window's table learns the command's page from the page itself.
-    MainCommandTable table(lcSetup);
-    f.pages.addCommands(table);
+    const MainCommandTable &table = f.pages.commands();
     EXPECT_EQ(table.pageOf(MainCommand::LogCopy), SetupPageId::Spare);
     page->calls.clear();
     f.pages.ShowProperty(PageNumber(SetupPageId::Sources));

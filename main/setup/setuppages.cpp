@@ -43,8 +43,9 @@ std::array<QWidget *, kSetupPageCount> SetupPages::BuildContainer()
     return pages;
 }
 
-SetupPages::SetupPages(QWidget *parent)
+SetupPages::SetupPages(QWidget *parent, MainCommandTable::Category commandLog)
     : QWidget(parent)
+    , m_commands(commandLog)
     , m_pages { m_sourcesPage, m_filtersPage, m_methodPage, m_archivesPage, m_databasePage, m_generalPage,
         m_searchRunPage }
 {

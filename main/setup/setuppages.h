@@ -41,7 +41,8 @@ class SetupPages final : public QWidget
     Q_OBJECT
 
 public:
-    explicit SetupPages(QWidget *parent = nullptr);
+    // commandLog: where the command table logs (the window's category in a window).
+    explicit SetupPages(QWidget *parent = nullptr, MainCommandTable::Category commandLog = lcSetup);
     ~SetupPages() override;
 
     void SetHost(SearchStartHost *host) { m_host = host; }
@@ -66,14 +67,16 @@ public:
     const QList<SetupPage *> &pages() const { return m_pages; }
 
     // A page made outside the container, on one of its page widgets: the
-    // settings' loads and saves reach it, its commands join the lists' menus
-    // and it shows through the container's page switch. Add it before the
-    // window builds its command table; one that goes first is removed.
+    // settings' loads and saves reach it, its commands join the table and it
+    // shows through the container's page switch. One that goes first is removed.
     void addPage(SetupPage *page);
     // Before such a page goes: the loads and saves no longer reach it.
     void removePage(SetupPage *page) { m_pages.removeAll(page); }
-    // Every page's commands into the main window's table.
-    void addCommands(MainCommandTable &table);
+    // The one command table of the pages and of the window that shows them:
+    // every page adds its commands as it joins, the window adds its own, and
+    // the window's bars and the lists' plain menus run them from here.
+    MainCommandTable &commands() { return m_commands; }
+    const MainCommandTable &commands() const { return m_commands; }
     // Installs the criteria check states as the error report's reader.
     void InstallErrorReportReader();
 
@@ -120,6 +123,8 @@ private:
     // scMain, its stack and the 13 page widgets.
     std::array<QWidget *, kSetupPageCount> BuildContainer();
     QStackedWidget *Stack() const;
+    // The pages' commands and the container's own (405) into the table.
+    void addCommands(MainCommandTable &table);
     SetupListMenus::Wiring MenuWiring();
     void AttachPage(SetupPage &page);
     SourcesPage::Services SourceServices();
@@ -144,8 +149,7 @@ private:
     SetupSoundPlayer *m_sound = nullptr;
     qint32 m_OptionsNr = 0;
     bool m_bFormActivated = false;
-    // The pages' own commands, for the menus the pages open without the main window.
-    MainCommandTable m_commands { lcSetup };
+    MainCommandTable m_commands;
     SetupListMenus m_menus { MenuWiring() };
     // In the order the pages were always built: a page's construction may
     // set controls whose handlers reach those built before it.

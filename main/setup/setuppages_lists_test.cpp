@@ -44,12 +44,10 @@ using namespace velmor;
 
 namespace {
 
-// A command as the main window runs it: through a table the pages filled.
+// A command as the main window runs it: through the table the pages filled.
 bool RunCommand(SetupPages &pages, qint32 id)
 {
-    MainCommandTable table(lcSetup);
-    pages.addCommands(table);
-    return table.run(MainCommand(id), nullptr);
+    return pages.commands().run(MainCommand(id), nullptr);
 }
 
 struct Hooks final : SetupMainWindowHooks
@@ -641,8 +639,7 @@ TEST(SetupPagesLists, SoundWithTheMediaPlayer)
 TEST(SetupPagesLists, ThePagesAddEachOfTheirCommandsOnce)
 {
     SetupPages p;
-    MainCommandTable table(lcSetup);
-    p.addCommands(table);
+    const MainCommandTable &table = p.commands();
     QList<qint32> expected { 50, 51, 52, 54, 55, 56, 58, 59 };
     for (qint32 id = 100; id <= 208; ++id) // the special folders, then the file filters
         expected << id;

@@ -40,12 +40,10 @@ using namespace velmor;
 
 namespace {
 
-// A command as the main window runs it: through a table the pages filled.
+// A command as the main window runs it: through the table the pages filled.
 bool RunCommand(SetupPages &pages, qint32 id)
 {
-    MainCommandTable table(lcSetup);
-    pages.addCommands(table);
-    return table.run(MainCommand(id), nullptr);
+    return pages.commands().run(MainCommand(id), nullptr);
 }
 
 struct Host final : SearchStartHost

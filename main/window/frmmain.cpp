@@ -78,7 +78,6 @@ const QString kWindowPos = u"WindowPos"_s;
 
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
-    , m_commands(lcMainWindow)
 {
     // The load step's check of the player library takes a few ms of loading:
     // done meanwhile, the step only collects it.
@@ -105,7 +104,7 @@ frmMain::frmMain(QWidget *parent)
     m_placementSave.setSingleShot(true);
     m_placementSave.setInterval(500);
     connect(&m_placementSave, &QTimer::timeout, this, &frmMain::SavePlacement);
-    m_pages = new SetupPages(this);
+    m_pages = new SetupPages(this, lcMainWindow);
     m_pages->SetHost(this);
     m_setupHooks = std::make_unique<SetupHooks>(*this);
     m_pages->SetMainWindowHooks(m_setupHooks.get());
@@ -124,14 +123,13 @@ frmMain::frmMain(QWidget *parent)
     m_settingsPages->SetHost(m_settingsHost.get());
     BuildDesignFrame();
     InstallFrameHelpButtons(*m_pages, [](const QString &topic) { velmor::ShowHelpTopic(topic); });
-    // One table for every command of the bars, filled by the owners of the handlers.
-    AddWindowCommands(m_commands, *this);
-    // The settings pages joined the set-up pages: their commands come with them.
-    m_pages->addCommands(m_commands);
+    // One table for every command of the bars, filled by the owners of the
+    // handlers: the pages added theirs as they joined the container.
+    AddWindowCommands(m_pages->commands(), *this);
     m_view = new CommandBarsView(&m_bars, this);
     connect(&m_bars, &CommandBars::Execute, this, [this](CommandBarControl *control) {
         const bool gridLines = control && control->Id() == qint32(MainCommand::SourceGridLines);
-        cbrMenu_Execute(control, m_commands, *this);
+        cbrMenu_Execute(control, m_pages->commands(), *this);
         // The entry's tick shows the source list's grid lines, whoever toggled them.
         if (gridLines && !m_unloaded)
             for (CommandBarControl *c : m_bars.controlsWithId(qint32(MainCommand::SourceGridLines)))

@@ -155,7 +155,7 @@ public:
     void UnicodeSupportOn() override;
 
     // Every command of the window's bars, filled once by the window and its pages.
-    const MainCommandTable &commands() const { return m_commands; }
+    const MainCommandTable &commands() const { return m_pages->commands(); }
 
     // SearchStartHost
     void SetLaden(bool laden) override { m_bLADEN = laden; }
@@ -210,7 +210,6 @@ private:
     void Init_Dateivorschau();
     QWidget *control(const QString &name) const;
 
-    MainCommandTable m_commands;
     SetupPages *m_pages = nullptr;
     std::unique_ptr<SettingsFile> m_settings;
     std::unique_ptr<SettingsHost> m_settingsHost;

@@ -1,6 +1,5 @@
 #include "main/setup/pages/settingspages.h"
 
-#include "main/setup/logcategory.h"
 #include "main/setup/setuppages.h"
 #include "ui/toolkit/inputbox.h"
 
@@ -44,15 +43,13 @@ SettingsPages::SettingsPages(SetupPages &pages, SetupSettingsFile &settings)
     , m_results(pages.pageWidget(SetupPageId::SavedResults), m_context, m_shared)
     , m_profiles(pages.pageWidget(SetupPageId::Profiles), m_context, m_shared)
     , m_log(pages.pageWidget(SetupPageId::Log), m_context)
-    , m_commands(lcSetup)
 {
     m_defaultHost.pages = this;
     m_shared.createEditor(pages.pageWidget(SetupPageId::Profiles));
     txtCommentEdit = m_shared.txtCommentEdit;
     m_profiles.Init_Grid_Profile();
     m_results.Init_Grid_Searchresult();
-    addCommands(m_commands);
-    // The loads, saves and the window's command table reach them as every other page.
+    // The loads, saves and the command table reach them as every other page.
     for (SetupPage *page : pageList())
         pages.addPage(page);
 }
@@ -88,9 +85,10 @@ QList<SettingsMenuEntry> SettingsPages::ContextMenuEntries(qint32 barId) const
 
 bool SettingsPages::Execute(qint32 commandId)
 {
-    if (!m_commands.contains(MainCommand(commandId)))
+    const MainCommandTable &table = m_context.pages.commands();
+    if (!table.contains(MainCommand(commandId)))
         return false;
-    return m_commands.run(MainCommand(commandId), nullptr);
+    return table.run(MainCommand(commandId), nullptr);
 }
 
 } // namespace velmor

@@ -46,8 +46,8 @@ public:
     void addCommands(MainCommandTable &table);
     // The entries of context menu 500, 600 or 1100 in their current states.
     QList<SettingsMenuEntry> ContextMenuEntries(qint32 barId) const;
-    // Runs a command of these pages (a menu without the window's bars);
-    // false for an id they do not own.
+    // Runs a command of the set-up pages' table (a menu of these pages
+    // without the window's bars); false for an id without a handler.
     bool Execute(qint32 commandId);
 
     // The comment editor over both lists.
@@ -64,8 +64,6 @@ private:
     SavedResultsPage m_results;
     ProfilesPage m_profiles;
     LogPage m_log;
-    // The pages' commands for menus without the window's bars.
-    MainCommandTable m_commands;
 };
 
 } // namespace velmor
