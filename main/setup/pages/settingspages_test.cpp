@@ -1,7 +1,7 @@
 #include "main/setup/pages/settingspages.h"
 
 #include "app/base/logs.h"
-#include "main/settings/logcategory.h"
+#include "main/setup/logcategory.h"
 #include "main/setup/logfiles.h"
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
@@ -511,9 +511,9 @@ TEST(SettingsPages, EachPageAloneThroughItsBase)
             { MainCommand::ShowLog, MainCommand::ClearLog, MainCommand::PageLog, MainCommand::LogCopy,
                 MainCommand::LogWrap } },
     };
-    MainCommandTable all(lcSettings);
+    MainCommandTable all(lcSetup);
     for (const auto &c : cases) {
-        MainCommandTable one(lcSettings);
+        MainCommandTable one(lcSetup);
         c.page->addCommands(one);
         EXPECT_EQ(one.ids(), c.ids) << c.page->metaObject()->className();
         c.page->addCommands(all);
