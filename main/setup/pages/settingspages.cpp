@@ -66,12 +66,6 @@ void SettingsPages::SetHost(SettingsPagesHost *host)
     m_context.host->pages = this;
 }
 
-void SettingsPages::addCommands(MainCommandTable &table)
-{
-    for (SetupPage *page : pageList())
-        page->addCommands(table);
-}
-
 QList<SettingsMenuEntry> SettingsPages::ContextMenuEntries(qint32 barId) const
 {
     if (barId == m_results.menuId())

@@ -42,8 +42,6 @@ public:
     LogPage &log() { return m_log; }
     QList<SetupPage *> pageList() { return { &m_results, &m_profiles, &m_log }; }
 
-    // The pages' commands, added once when the window builds its table.
-    void addCommands(MainCommandTable &table);
     // The entries of context menu 500, 600 or 1100 in their current states.
     QList<SettingsMenuEntry> ContextMenuEntries(qint32 barId) const;
     // Runs a command of the set-up pages' table (a menu of these pages
