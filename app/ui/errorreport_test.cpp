@@ -76,8 +76,9 @@ protected:
         g_LogPath = m_tree.path();
         g_IniFile.clear();
         g_LanguageId = 9;
-        SearchState = 3;
-        SearchStopReason = 5;
+        m_run.State = 3;
+        m_run.StopReason = 5;
+        SetErrorReportSearchRun(&m_run);
     }
     void TearDown() override
     {
@@ -95,14 +96,14 @@ protected:
         g_LogPath.clear();
         g_LanguageId = 0;
         g_ErrorCount = 0;
-        SearchState = 0;
-        SearchStopReason = 0;
+        SetErrorReportSearchRun(nullptr);
     }
     static QStringList lines(const QString &report) { return report.split(u"\r\n"_s); }
 
     test::TempTree m_tree;
     FixedEnvironment m_env;
     RecordingPresenter m_presenter;
+    SearchRunControl m_run;
 };
 
 } // namespace
