@@ -211,6 +211,13 @@ void SetErrorReportSearchRun(const SearchRunControl *run)
     g_searchRun = run;
 }
 
+void ClearErrorReportSearchRun(const SearchRunControl *run)
+{
+    QMutexLocker lock(&g_reporterLock);
+    if (g_searchRun == run)
+        g_searchRun = nullptr;
+}
+
 QString DebugValueText(const QVariant &value)
 {
     switch (value.typeId()) {

@@ -76,6 +76,9 @@ void SetErrorReportStatusBarReader(std::function<std::optional<QStringList>()> r
 // The run state whose state and stop reason the report's "Stop:" line shows:
 // the result window's search, set while the window lives; none shows 0,0.
 void SetErrorReportSearchRun(const SearchRunControl *run);
+// Takes the run away when it is still the one shown (a window that goes
+// leaves a later window's run in place).
+void ClearErrorReportSearchRun(const SearchRunControl *run);
 
 // The report from the hint (for error 429) to the "FormNames: " line, without
 // a final line break.

@@ -108,6 +108,26 @@ protected:
 
 } // namespace
 
+// The stop line reads the run it was given; a window that goes takes only its
+// own run away, and without a run the line shows an idle search.
+TEST_F(ErrorReporting, TheStopLineReadsTheGivenRun)
+{
+    const auto stopLine = [] {
+        for (const QString &line : lines(BuildFullErrorReport({ u"P"_s, u"M"_s, 1, {}, {} })))
+            if (line.startsWith(u"Stop:"_s))
+                return line;
+        return QString();
+    };
+    SearchRunControl later;
+    later.State = SearchPaused;
+    EXPECT_EQ(stopLine(), u"Stop:3,5"_s);
+    SetErrorReportSearchRun(&later);
+    ClearErrorReportSearchRun(&m_run);
+    EXPECT_EQ(stopLine(), u"Stop:1,0"_s);
+    ClearErrorReportSearchRun(&later);
+    EXPECT_EQ(stopLine(), u"Stop:0,0"_s);
+}
+
 TEST_F(ErrorReporting, ReportWithoutDebugValuesEndsWithTheStopLine)
 {
     ReportError(u"TranslateAllObjects"_s, u"z_Translate"_s, 30, { 91, u"Object variable not set"_s, {} });

@@ -85,7 +85,8 @@ frmDupSearch::~frmDupSearch()
     m_marking.reset();
     m_resultView.reset();
     m_hosts.reset();
-    SetErrorReportSearchRun(nullptr);
+    if (m_run)
+        ClearErrorReportSearchRun(m_run->Control.get());
     m_run.reset();
     m_archives.reset(); // the run released it
     // Views before models: the bars' view goes while the bars and the
