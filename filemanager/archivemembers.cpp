@@ -115,7 +115,7 @@ ArchiveListing ListArchive(const QString &archive)
 }
 
 QString DeleteArchiveMember(const QString &program, const QString &archive, const QString &member,
-    const ArchiveListing &before, int &exitCode)
+    const ArchiveListing &before, int &exitCode, const SearchRunControl &run)
 {
     exitCode = -1;
     // Its notices stay out of the user's way: both streams are read and dropped.
@@ -123,7 +123,7 @@ QString DeleteArchiveMember(const QString &program, const QString &archive, cons
     QString error;
     if (!ExecuteCommandAndReadConsoleOutputApart(program,
             { u"d"_s, u"-y"_s, u"-bd"_s, u"-spd"_s, u"--"_s, archive, member }, out, err, error, exitCode,
-            3'600'000, [] { return SearchState.load() > 0; }))
+            3'600'000, [&run] { return run.State.load() > 0; }))
         return error.isEmpty() ? SevenZipExitText(-1) : error;
     if (exitCode != 0)
         return QString::number(exitCode) + u" - "_s + SevenZipExitText(exitCode);
@@ -208,7 +208,7 @@ void FileManagerBatch::memberStep(TreeListRowId row)
         progressLabels();
         int code = -1;
         const QString error
-            = DeleteArchiveMember(SevenZipProgram(m_Ctx.sevenZip), archive, member, listing, code);
+            = DeleteArchiveMember(SevenZipProgram(m_Ctx.sevenZip), archive, member, listing, code, m_Ctx.run);
         if (error.isEmpty()) {
             deleted = true;
             // The other members of the archive keep the bytes the search saw.

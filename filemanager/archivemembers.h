@@ -14,6 +14,8 @@ bool IsVolumeSetPart(const QString &archive);
 // The 7-Zip command line: the configured one, "7z" in the dep folder, else /usr/bin/7z.
 QString SevenZipProgram(const QString &configured);
 
+struct SearchRunControl;
+
 // The items of an archive as the archive component lists them ("/" between folders).
 struct ArchiveListing
 {
@@ -24,8 +26,8 @@ ArchiveListing ListArchive(const QString &archive);
 
 // Deletes one member with "7z d" (standard input closed, its output read apart); empty on success, else the
 // exit code and its text. Success is the archive reopened with the member gone and one item fewer, whatever
-// 7z said.
+// 7z said. A run state above 0 ends 7z early.
 QString DeleteArchiveMember(const QString &program, const QString &archive, const QString &member,
-    const ArchiveListing &before, int &exitCode);
+    const ArchiveListing &before, int &exitCode, const SearchRunControl &run);
 
 } // namespace velmor

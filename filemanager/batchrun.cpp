@@ -45,11 +45,6 @@ qint64 NowMs()
     return QDateTime::currentMSecsSinceEpoch();
 }
 
-bool Stopping()
-{
-    return SearchState.load() > 0;
-}
-
 QString Hms(qint64 seconds)
 {
     return QString::number(seconds / 3600) + u':' + u"%1"_s.arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
@@ -326,7 +321,7 @@ bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
         ::close(m_State.logFd);
         m_State.logFd = -1;
         m_Ctx.grid.setRedraw(redraw);
-        SearchState.store(0);
+        m_Ctx.run.State.store(0);
         m_Panel.finished(m_Ctx.searchLogFile);
         return true;
     }
@@ -336,7 +331,7 @@ bool FileManagerBatch::Process_Selected_Files(const FileManagerOptions &options)
     if (m_Ctx.showDupCount)
         m_Ctx.showDupCount();
     m_Ctx.grid.setRedraw(redraw);
-    SearchState.store(0);
+    m_Ctx.run.State.store(0);
     m_Panel.finished(m_Ctx.searchLogFile);
     return true;
 }
@@ -382,7 +377,7 @@ void FileManagerBatch::walk()
     const int rows = g.rowCount();
     for (int i = rows - 1; i >= 1; --i) {
         progress(rows - i, rows);
-        if (Stopping()) {
+        if (m_Ctx.run.State.load() > 0) {
             m_State.stopped = true;
             return;
         }
@@ -662,7 +657,7 @@ bool FileManagerBatch::askToStop(const QString &text, bool &dontAsk)
     bool box = false;
     const bool stop = m_Questions.askStop(text, TL(3714, u"WICHTIGER HINWEIS"_s), box);
     if (stop) {
-        SearchState.store(1);
+        m_Ctx.run.State.store(1);
         return true;
     }
     dontAsk = box;
@@ -845,7 +840,7 @@ void FileManagerBatch::emptyFolders()
     const int n = int(m_State.folders.size());
     for (int i = n - 1; i >= 0; --i) {
         progress(n - i, n);
-        if (Stopping()) {
+        if (m_Ctx.run.State.load() > 0) {
             m_State.stopped = true;
             break;
         }
@@ -874,7 +869,7 @@ void FileManagerBatch::statistics()
 {
     const FileManagerOptions &o = m_State.options;
     const FileManagerCounters &c = m_State.counters;
-    const bool stopped = SearchState.load() != 0 || m_State.stopped;
+    const bool stopped = m_Ctx.run.State.load() != 0 || m_State.stopped;
     if (!stopped)
         m_Panel.setLabel(FileManagerPanel::Progress, u"100%"_s);
     if (c.removedFiles > 0)

@@ -63,7 +63,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SearchState.store(0);
+        host.run.State.store(0);
         context.searchLogFile = logFile;
         QDir().mkpath(tree());
         sources.paths = { tree() };
@@ -159,7 +159,7 @@ TEST_F(Batch, DeleteRemovesRowsRefreshesGroupsAndWritesStatistics)
     EXPECT_FALSE(grid.isValid(g2));
     EXPECT_TRUE(grid.isValid(g3));
     EXPECT_EQ(counters.DupCountSelected, 0);
-    EXPECT_EQ(SearchState.load(), 0);
+    EXPECT_EQ(host.run.State.load(), 0);
     const QStringList lines = logLines();
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.first(), QString(50, u'-'));
@@ -406,7 +406,7 @@ TEST_F(Batch, StopAtAFailureLeavesTheGroupAsItWas)
     EXPECT_EQ(grid.cell(g, u"anz"_s).toInt(), 3);
     EXPECT_TRUE(logHas(u"Aktion 'Dateien umbenennen' wurde abgebrochen."_s));
     EXPECT_FALSE(logHas(u"100%"_s));
-    EXPECT_EQ(SearchState.load(), 0);
+    EXPECT_EQ(host.run.State.load(), 0);
 
     // "Don't show again": the second failure is only logged.
     questions.asked.clear();

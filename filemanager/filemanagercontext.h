@@ -13,6 +13,7 @@ namespace velmor {
 
 struct ResultCounters;
 struct SourceFolderContext;
+struct SearchRunControl;
 class Marking;
 
 // What the result window hands the file manager when it opens it: the result grid and the
@@ -21,12 +22,13 @@ class Marking;
 struct FileManagerContext
 {
     FileManagerContext(TreeListModel &grid, Marking &marking, ResultCounters &counters,
-        const SourceFolderContext &sources, const QString &searchLogFile)
+        const SourceFolderContext &sources, const QString &searchLogFile, SearchRunControl &run)
         : grid(grid)
         , marking(marking)
         , counters(counters)
         , sources(sources)
         , searchLogFile(searchLogFile)
+        , run(run)
     { }
 
     TreeListModel &grid; // tvwPL
@@ -34,6 +36,9 @@ struct FileManagerContext
     ResultCounters &counters; // DupCountSelected and FilesizeSelected
     const SourceFolderContext &sources; // by source number (qnr): paths, protection, serials
     QString searchLogFile; // g_SearchLogFile: the batch appends its lines
+    // The result window's run state: its ESC and the file manager's cancel
+    // stop the batch through it (above 0), and the batch clears it at its end.
+    SearchRunControl &run;
 
     // The file the preview shows (m_sLastVorschauDatei) and how to make it let go of it
     // (Report_FilePreview_Reset).

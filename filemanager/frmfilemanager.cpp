@@ -482,7 +482,7 @@ void frmFileManager::OKButton_Click()
 void frmFileManager::cmdDeleteCancel_Click()
 {
     if (m_bRunning)
-        SearchState.store(1);
+        m_Ctx.run.State.store(1);
     else
         close();
 }
@@ -491,7 +491,7 @@ void frmFileManager::closeEvent(QCloseEvent *event)
 {
     // The user's close during a run stops the run instead.
     if (m_bRunning) {
-        SearchState.store(1);
+        m_Ctx.run.State.store(1);
         event->ignore();
         return;
     }

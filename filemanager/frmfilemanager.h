@@ -27,7 +27,7 @@ class TextBoxW;
 // (section "Aktionen" of the active settings file) and the progress panel of the batch run.
 // The result window opens it with a FileManagerContext:
 //
-//     FileManagerContext ctx(grid, marking, counters, sourceFolders, g_SearchLogFile);
+//     FileManagerContext ctx(grid, marking, counters, sourceFolders, g_SearchLogFile, runControl);
 //     ctx.showDupCount = [&] { view.ShowDupCount(); };
 //     auto *fm = new frmFileManager(ctx, serialList);   // deletes itself on close
 //     fm->onClosed = [&](bool endProgram, bool previewReleased) { ... show the windows again ... };

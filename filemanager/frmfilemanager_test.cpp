@@ -158,7 +158,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        SearchState.store(0);
+        host.run.State.store(0);
         context.searchLogFile = dir.filePath(u"search.txt"_s);
         m_OldProfile = g_ProfileFile;
         g_ProfileFile = dir.filePath(u"profile.ini"_s);

@@ -14,8 +14,8 @@ ResultWindowFileManagerWindow::ResultWindowFileManagerWindow(ResultWindowCompani
     const QString &serialList, std::function<void()> releasePreview, std::function<void(bool, bool)> onClosed)
 {
     ResultWindowParts &parts = window.parts;
-    m_context = std::make_unique<FileManagerContext>(
-        *parts.grid, *parts.marking, *parts.counters, window.hosts.sourceFolders(), g_SearchLogFile);
+    m_context = std::make_unique<FileManagerContext>(*parts.grid, *parts.marking, *parts.counters,
+        window.hosts.sourceFolders(), g_SearchLogFile, window.hosts.runControl());
     FileManagerContext &ctx = *m_context;
     ctx.showDupCount = [&parts] {
         if (parts.view)

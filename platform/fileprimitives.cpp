@@ -503,7 +503,7 @@ qint32 xCreateDirectory_W(const QString &newFolder, const QString &templateFolde
 }
 
 qint32 xDeleteFolder_W(
-    const QString &folder, QString &errorText, bool deleteFolder, const SearchStateAccess &access)
+    const QString &folder, QString &errorText, bool deleteFolder, const RunStateAccess &access)
 {
     const bool hold = access.get && access.set;
     const qint32 saved = hold ? access.get() : 0;

@@ -39,7 +39,7 @@ qint32 xCreatePath_W(const QString &folder, QString &errorText);
 qint32 xCreateDirectory_W(const QString &newFolder, const QString &templateFolder = {});
 // A run state that a folder delete holds at 0 while it runs (the search's, when a search
 // deletes), and puts back afterwards.
-struct SearchStateAccess
+struct RunStateAccess
 {
     std::function<qint32()> get;
     std::function<void(qint32)> set;
@@ -48,7 +48,7 @@ struct SearchStateAccess
 // Deletes a folder tree (the folder itself when deleteFolder is set), holding the given state
 // at 0 meanwhile (none by default). A folder that is gone afterwards counts as deleted.
 qint32 xDeleteFolder_W(
-    const QString &folder, QString &errorText, bool deleteFolder, const SearchStateAccess &hold = {});
+    const QString &folder, QString &errorText, bool deleteFolder, const RunStateAccess &hold = {});
 // The tree walk: depth first, never through a symbolic link (a link is removed, what it points
 // to stays). Goes on after a failure; errorText collects the failures.
 qint32 xDeleteFolderR_W(const QString &folder, QString &errorText, bool deleteFolder);

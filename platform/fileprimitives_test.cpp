@@ -302,7 +302,7 @@ TEST(FileOps, FolderDeleteNeverFollowsLinks)
     qint32 seen = -1;
     qint32 state = 3;
     QList<qint32> writes;
-    const SearchStateAccess hold { [&] { return state; },
+    const RunStateAccess hold { [&] { return state; },
         [&](qint32 v) {
             writes.append(v);
             state = v;

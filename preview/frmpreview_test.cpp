@@ -261,10 +261,10 @@ TEST(FrmPreview, ThumbnailGridFillsCachesAndTakesTheQuickPath)
 
     // ESC before the fill: rows made so far stay, the run state is 0 again.
     host.compact = false;
-    host.searchState = 3;
+    host.run.State = 3;
     show(g, true);
     waitFor([&] { return filled.count() == 7; });
-    EXPECT_EQ(host.searchState, 0);
+    EXPECT_EQ(host.run.State.load(), 0);
     EXPECT_EQ(host.busy, 0);
     EXPECT_TRUE(m.rows.empty());
 }

@@ -6,6 +6,7 @@
 #include "platform/compat/tl.h"
 #include "platform/fileprimitives.h"
 #include "platform/filequeries.h"
+#include "records/searchstate.h"
 #include "search/archives/memberarchive.h"
 #include "search/archives/rarpreviewcallback.h"
 #include "search/archives/unrar/rartext.h"
@@ -62,7 +63,7 @@ PreviewExtractProgress::PreviewExtractProgress(MemberExtractHost &host, std::fun
 void PreviewExtractProgress::Progress(int FileIdx, double Current, double Total, bool &Cancel)
 {
     Q_UNUSED(FileIdx)
-    if (m_host.SearchState() > 0) {
+    if (m_host.runControl().State.load() > 0) {
         Cancel = true;
         return;
     }
@@ -142,8 +143,8 @@ QString File_CreateTempFileFrom7ZipByNode(MemberExtractHost &host, MemberRow &ro
     }
 
     QString result;
-    if (host.SearchState() >= 3) {
-        host.setSearchState(0);
+    if (host.runControl().State.load() >= 3) {
+        host.runControl().State.store(0);
         row.cancelled = true;
         QString ignored;
         if (isFile(target))
@@ -198,12 +199,12 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
 
     QString prefix;
     QString target;
-    RarPreviewCallbackData callbackData { host.rarTarget(), {} };
+    RarPreviewCallbackData callbackData { host.rarTarget(), {}, &host.runControl() };
     RARHeaderDataEx header;
     while (RARReadHeaderEx(handle, &header) == 0) {
         host.DoEventsIfInput();
-        if (host.SearchState() == 3) {
-            host.setSearchState(0);
+        if (host.runControl().State.load() == 3) {
+            host.runControl().State.store(0);
             row.cancelled = true;
             break;
         }
@@ -232,11 +233,11 @@ QString File_CreateTempFileFromRarByNode(MemberExtractHost &host, MemberRow &row
             target = host.m_ZipTempPath() + MemberTempName(prefix, row.dupname);
             processed = RARProcessFileW(handle, RAR_EXTRACT, QString(), target);
         }
-        if (host.SearchState() == 3) {
+        if (host.runControl().State.load() == 3) {
             QString ignored;
             if (isFile(target))
                 xDeleteFile_W(target, true, ignored);
-            host.setSearchState(0);
+            host.runControl().State.store(0);
             row.cancelled = true;
         } else if (processed != 0) {
             error = TL(

@@ -9,6 +9,7 @@
 namespace velmor {
 
 class RarPreviewTarget;
+struct SearchRunControl;
 
 // The cells of an archive member's row the extraction reads and writes.
 struct MemberRow
@@ -35,8 +36,9 @@ public:
     virtual void setPanelText(int panel, const QString &text) = 0;
     virtual void DisableControls() = 0;
     virtual void EnableControls() = 0;
-    virtual int SearchState() const = 0;
-    virtual void setSearchState(int state) = 0;
+    // The run state of the result window: ESC or stop there set it, the
+    // extraction reads and resets it.
+    virtual SearchRunControl &runControl() = 0;
     // The preview's Progress handler (percent in panel 2, ESC); may be null.
     virtual cKRarchiveEvents *extractEvents() { return nullptr; }
     // The RAR callback's progress bar and pump; may be null.
@@ -46,7 +48,7 @@ public:
 };
 
 // x7zipExtractFilePreview_Progress: the preview's handler of an extraction's
-// Progress event. It stops the extraction once SearchState is above 0 (the
+// Progress event. It stops the extraction once the run state is above 0 (the
 // result window sets it on ESC or stop), shows the percent in panel 2 at most
 // once a second and lets pending messages through then, else only when input
 // is waiting, so that the key or the stop button is seen at all.

@@ -1,5 +1,6 @@
 #include "preview/memberextract.h"
 
+#include "records/searchstate.h"
 #include "tests/support/search/archives/rarfixtures.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,11 @@ public:
     {
         ++pumped;
         if (escAtPump == pumped)
-            state = 3; // what the result window's ESC does while it is busy
+            run.State = 3; // what the result window's ESC does while it is busy
     }
     void DisableControls() override { ++busy; }
     void EnableControls() override { --busy; }
-    int SearchState() const override { return state; }
-    void setSearchState(int s) override { state = s; }
+    SearchRunControl &runControl() override { return run; }
 
     QTemporaryDir temp;
     int counter = 0;
@@ -50,7 +50,7 @@ public:
     QString zipTempFileName, panelShown;
     QStringList percents;
     int busy = 0;
-    int state = 0;
+    SearchRunControl run;
     int pumped = 0;
     int escAtPump = -1;
     std::unique_ptr<PreviewExtractProgress> progress;
@@ -147,10 +147,10 @@ TEST(MemberExtract, SizeLimitMissingMemberAndCancel)
     EXPECT_TRUE(error.endsWith(u"unknown error"_s)) << error.toStdString();
 
     error.clear();
-    host.state = 3; // ESC during the extraction
+    host.run.State = 3; // ESC during the extraction
     EXPECT_TRUE(File_CreateTempFileFrom7ZipByNode(host, row, true, error).isEmpty());
     EXPECT_TRUE(error.isEmpty());
-    EXPECT_EQ(host.state, 0);
+    EXPECT_EQ(host.run.State.load(), 0);
     EXPECT_TRUE(QDir(host.temp.path()).entryList(QDir::Files).isEmpty());
 }
 
@@ -216,7 +216,7 @@ TEST(MemberExtract, EscDuringALargeMemberStopsItAndLeavesNoCopy)
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_TRUE(row.cancelled);
     EXPECT_TRUE(row.tmppath.isEmpty());
-    EXPECT_EQ(host.state, 0);
+    EXPECT_EQ(host.run.State.load(), 0);
     EXPECT_EQ(host.busy, 0);
     EXPECT_EQ(host.pumped, 2); // the event after ESC cancels without pumping again
     ASSERT_FALSE(host.percents.isEmpty());
@@ -255,7 +255,7 @@ TEST(MemberExtract, ProgressTextAtMostOnceASecondAndInputBetween)
     EXPECT_EQ(host.percents.size(), 1);
     EXPECT_EQ(host.pumped, 2);
     EXPECT_FALSE(cancel);
-    host.state = 1; // paused counts too
+    host.run.State = 1; // paused counts too
     progress.Progress(-1, 70, 100, cancel);
     EXPECT_TRUE(cancel);
     EXPECT_EQ(host.pumped, 2);

@@ -1,5 +1,7 @@
 #include "preview/previewviewerset.h"
 
+#include "records/searchstate.h"
+
 #include "tests/support/preview/previewfakes.h"
 #include "tests/support/preview/testfiles.h"
 #include "ui/runtime/controls/picturebox.h"
@@ -41,8 +43,8 @@ public:
     void setPanelText(int, const QString &) override { }
     void DisableControls() override { }
     void EnableControls() override { }
-    int SearchState() const override { return 0; }
-    void setSearchState(int) override { }
+    SearchRunControl &runControl() override { return run; }
+    SearchRunControl run;
 };
 
 void waitFor(const std::function<bool()> &done)

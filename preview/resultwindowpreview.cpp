@@ -365,14 +365,9 @@ void ResultWindowPreview::EnableControls()
     m_hosts.EnableControls();
 }
 
-int ResultWindowPreview::SearchState() const
+SearchRunControl &ResultWindowPreview::runControl()
 {
-    return m_hosts.runControl().State.load();
-}
-
-void ResultWindowPreview::setSearchState(int state)
-{
-    m_hosts.runControl().State.store(state);
+    return m_hosts.runControl();
 }
 
 void ResultWindowPreview::DoEvents()

@@ -85,8 +85,7 @@ public:
     void setPanelText(int panel, const QString &text) override;
     void DisableControls() override;
     void EnableControls() override;
-    int SearchState() const override;
-    void setSearchState(int state) override;
+    SearchRunControl &runControl() override;
     void DoEvents() override;
     void DoEventsIfInput() override;
     cKRarchiveEvents *extractEvents() override { return &m_extractProgress; }

@@ -13,6 +13,7 @@
 #include "preview/previewdispatch.h"
 #include "preview/previewhost.h"
 #include "preview/webpages.h"
+#include "records/searchstate.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -280,8 +281,8 @@ ThumbnailGrid::ThumbnailGrid(PreviewResultHost &host, PreviewFrame &frame, QWidg
     m_escWatch.setInterval(100);
     connect(&m_escWatch, &QTimer::timeout, this, [this] {
         // ESC in the busy result window asks the fill to stop.
-        if (m_filling && m_host.SearchState() > 0) {
-            m_host.setSearchState(0);
+        if (m_filling && m_host.runControl().State.load() > 0) {
+            m_host.runControl().State.store(0);
             m_fillNumber->fetch_add(1);
             finishFill();
         }
@@ -436,8 +437,8 @@ void ThumbnailGrid::Report_Group_Tumbnails_show(TreeListRowId group, bool ShowAg
         QString path = m_host.File_GetPathFromNode(child);
         if (path.isEmpty())
             continue;
-        if (m_host.SearchState() > 0) {
-            m_host.setSearchState(0);
+        if (m_host.runControl().State.load() > 0) {
+            m_host.runControl().State.store(0);
             break;
         }
         const ThumbLoader loader = ThumbnailLoaderKind(path, m_gdiExt, m_freeImageExt);

@@ -141,7 +141,8 @@ HashResult CreateHashFromArray(
         HashResult::Failed);
 }
 
-HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QString &errorText)
+HashResult CreateHashFromFile(
+    const QString &path, FileInfoRecord &record, QString &errorText, SearchRunControl &run)
 {
     errorText.clear();
     const HashingState &state = CurrentHashingState();
@@ -250,19 +251,19 @@ HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QStri
                         panel->doEvents();
                     }
                     // A paused search waits here; only the window can resume it.
-                    while (SearchState.load() == SearchPaused) {
+                    while (run.State.load() == SearchPaused) {
                         panel->doEvents();
-                        if (SearchState.load() == SearchPaused)
+                        if (run.State.load() == SearchPaused)
                             std::this_thread::sleep_for(std::chrono::milliseconds(20));
                     }
                 }
-                const qint32 run = SearchState.load();
-                if (run == SearchStop) {
+                const qint32 asked = run.State.load();
+                if (asked == SearchStop) {
                     interrupted = true;
                     break;
                 }
-                if (run == SearchSkipComparison) {
-                    SearchState.store(SearchRunning);
+                if (asked == SearchSkipComparison) {
+                    run.State.store(SearchRunning);
                     interrupted = true;
                     break;
                 }

@@ -12,6 +12,7 @@ namespace velmor {
 
 class CryptoLibrary;
 class ProgressPanel;
+struct SearchRunControl;
 
 // How a digest routine ended. Only Done means the slot holds a new checksum;
 // Interrupted (stop or skip of the search) and Failed leave it as it was.
@@ -34,9 +35,11 @@ HashResult CreateHashFromArray(
     const QByteArray &data, qint32 count, QString &errorText, FileInfoRecord &record, HashNumber slot);
 // Checksum of the file's content, less the record's cut regions, into slot 0.
 // Files no longer than the digest are stored as their own bytes, zero-filled.
-// Shows progress on long files and obeys SearchState. A file that is not the
-// one the walk saw, or that changed while it was read, gives no checksum.
-HashResult CreateHashFromFile(const QString &path, FileInfoRecord &record, QString &errorText);
+// Shows progress on long files and obeys the run's state: waits while it is
+// paused, ends on a stop, and takes a skip back. A file that is not the one
+// the walk saw, or that changed while it was read, gives no checksum.
+HashResult CreateHashFromFile(
+    const QString &path, FileInfoRecord &record, QString &errorText, SearchRunControl &run);
 
 // Where the progress of long files goes; nullptr shows none.
 void SetChecksumProgressPanel(ProgressPanel *panel);

@@ -37,14 +37,14 @@ class ContentChecksum : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SearchState = SearchRunning;
+        run.State = SearchRunning;
         g_RefreshInterval = 0;
         SetChecksumProgressPanel(nullptr);
         use(1, 4096);
     }
     void TearDown() override
     {
-        SearchState = SearchRunning;
+        run.State = SearchRunning;
         SetChecksumProgressPanel(nullptr);
         g_RefreshInterval = 0;
     }
@@ -57,6 +57,7 @@ protected:
         return QString::fromUtf8(tree.createFile(name, content));
     }
     test::TempTree tree;
+    SearchRunControl run;
 };
 
 } // namespace
@@ -87,12 +88,12 @@ TEST_F(ContentChecksum, DigestsMatchKnownVectorsWithAndWithoutCutRegions)
     for (const Case &c : cases) {
         use(c.code, 4096);
         FileInfoRecord r;
-        ASSERT_EQ(CreateHashFromFile(plain, r, err), HashResult::Done) << err.toStdString();
+        ASSERT_EQ(CreateHashFromFile(plain, r, err, run), HashResult::Done) << err.toStdString();
         EXPECT_EQ(r.hashSlot(0).toHex(), QByteArray(c.hex));
         FileInfoRecord f;
         f.CutFromFileStart = 3;
         f.CutFromFileEnd = 2;
-        ASSERT_EQ(CreateHashFromFile(framed, f, err), HashResult::Done);
+        ASSERT_EQ(CreateHashFromFile(framed, f, err, run), HashResult::Done);
         EXPECT_EQ(f.hashSlot(0).toHex(), QByteArray(c.hex));
     }
     ReleaseCryptoProvider();
@@ -106,7 +107,8 @@ TEST_F(ContentChecksum, BlockBoundaries)
             data[i] = static_cast<char>(i * 7 + 3);
         FileInfoRecord r;
         QString err;
-        ASSERT_EQ(CreateHashFromFile(file("b" + QByteArray::number(len), data), r, err), HashResult::Done);
+        ASSERT_EQ(
+            CreateHashFromFile(file("b" + QByteArray::number(len), data), r, err, run), HashResult::Done);
         EXPECT_EQ(r.hashSlot(0), DigestOf(CALG_MD5, data)) << len;
     }
 }
@@ -116,14 +118,14 @@ TEST_F(ContentChecksum, SmallEmptyAndTooSmallFiles)
     QString err;
     FileInfoRecord r;
     r.CutFromFileStart = 5; // ignored for files no longer than the digest
-    ASSERT_EQ(CreateHashFromFile(file("s1", "x"), r, err), HashResult::Done);
+    ASSERT_EQ(CreateHashFromFile(file("s1", "x"), r, err, run), HashResult::Done);
     EXPECT_EQ(r.hashSlot(0), "x" + QByteArray(15, '\0'));
-    ASSERT_EQ(CreateHashFromFile(file("s16", QByteArray(16, 'q')), r, err), HashResult::Done);
+    ASSERT_EQ(CreateHashFromFile(file("s16", QByteArray(16, 'q')), r, err, run), HashResult::Done);
     EXPECT_EQ(r.hashSlot(0), QByteArray(16, 'q'));
 
     FileInfoRecord keep;
     keep.setHashSlot(0, "old");
-    EXPECT_EQ(CreateHashFromFile(file("empty", {}), keep, err), HashResult::Failed);
+    EXPECT_EQ(CreateHashFromFile(file("empty", {}), keep, err, run), HashResult::Failed);
     EXPECT_EQ(err, u"File size 0"_s);
     EXPECT_EQ(keep.hashSlot(0), QByteArray("old"));
 
@@ -139,12 +141,12 @@ TEST_F(ContentChecksum, SmallEmptyAndTooSmallFiles)
     for (const Cut &c : cuts) {
         keep.CutFromFileStart = c.start;
         keep.CutFromFileEnd = c.end;
-        EXPECT_EQ(CreateHashFromFile(twenty, keep, err), HashResult::Failed);
+        EXPECT_EQ(CreateHashFromFile(twenty, keep, err, run), HashResult::Failed);
         EXPECT_EQ(err, c.text);
         EXPECT_EQ(keep.hashSlot(0), QByteArray("old"));
     }
 
-    EXPECT_EQ(CreateHashFromFile(tree.path() + u"/missing"_s, keep, err), HashResult::Failed);
+    EXPECT_EQ(CreateHashFromFile(tree.path() + u"/missing"_s, keep, err, run), HashResult::Failed);
     EXPECT_TRUE(err.startsWith(u"CreateFileWide: #2 - "_s)) << err.toStdString();
 }
 
@@ -157,7 +159,7 @@ TEST_F(ContentChecksum, ProgressSkipStopAndPause)
     QString err;
 
     FileInfoRecord r;
-    ASSERT_EQ(CreateHashFromFile(big, r, err), HashResult::Done);
+    ASSERT_EQ(CreateHashFromFile(big, r, err, run), HashResult::Done);
     ASSERT_FALSE(panel.labels.isEmpty());
     EXPECT_EQ(panel.labels.first(), qMakePair(ProgressPanel::lblAktion, u"Erstelle MD5 Prüfsumme"_s));
     EXPECT_TRUE(panel.labels.contains(qMakePair(ProgressPanel::lblAktionDatei, big)));
@@ -172,30 +174,30 @@ TEST_F(ContentChecksum, ProgressSkipStopAndPause)
         qint32 after;
     } cases[] = { { SearchSkipComparison, SearchRunning }, { SearchStop, SearchStop } };
     for (const Case &c : cases) {
-        SearchState = SearchRunning;
+        run.State = SearchRunning;
         FileInfoRecord k;
         k.setHashSlot(0, "old");
         panel.onPump = [&](int n) {
             if (n == 3)
-                SearchState = c.request;
+                run.State = c.request;
         };
         panel.pumps = 0;
-        EXPECT_EQ(CreateHashFromFile(big, k, err), HashResult::Interrupted);
+        EXPECT_EQ(CreateHashFromFile(big, k, err, run), HashResult::Interrupted);
         EXPECT_TRUE(err.isEmpty());
         EXPECT_EQ(k.hashSlot(0), QByteArray("old"));
-        EXPECT_EQ(SearchState.load(), c.after);
+        EXPECT_EQ(run.State.load(), c.after);
     }
 
-    SearchState = SearchRunning;
+    run.State = SearchRunning;
     panel.pumps = 0;
     panel.onPump = [&](int n) {
         if (n == 2)
-            SearchState = SearchPaused;
+            run.State = SearchPaused;
         else if (n == 4)
-            SearchState = SearchRunning;
+            run.State = SearchRunning;
     };
     FileInfoRecord p;
-    EXPECT_EQ(CreateHashFromFile(big, p, err), HashResult::Done);
+    EXPECT_EQ(CreateHashFromFile(big, p, err, run), HashResult::Done);
     EXPECT_EQ(p.hashSlot(0), full);
 }
 
@@ -223,18 +225,18 @@ TEST_F(ContentChecksum, LargeFilesReadAheadInOrderAndStopCleanly)
     FileInfoRecord r;
     r.CutFromFileStart = 1000;
     r.CutFromFileEnd = 77;
-    ASSERT_EQ(CreateHashFromFile(big, r, err), HashResult::Done) << err.toStdString();
+    ASSERT_EQ(CreateHashFromFile(big, r, err, run), HashResult::Done) << err.toStdString();
     EXPECT_EQ(r.hashSlot(0), DigestOf(CALG_SHA_256, QByteArrayView(data).sliced(1000, data.size() - 1077)));
 
     RecordingPanel panel;
     SetChecksumProgressPanel(&panel);
     g_RefreshInterval = 1e-12;
-    panel.onPump = [](int n) {
+    panel.onPump = [this](int n) {
         if (n == 2)
-            SearchState = SearchStop;
+            run.State = SearchStop;
     };
     FileInfoRecord k;
-    EXPECT_EQ(CreateHashFromFile(big, k, err), HashResult::Interrupted);
+    EXPECT_EQ(CreateHashFromFile(big, k, err, run), HashResult::Interrupted);
     EXPECT_EQ(k.hashSlot(0), QByteArray());
 }
 
@@ -256,7 +258,7 @@ TEST_F(ContentChecksum, WorkerReadsGiveTheRoutinesChecksum)
                 = file("w" + QByteArray::number(code) + "_" + QByteArray::number(size), content);
             FileInfoRecord record;
             QString error;
-            ASSERT_EQ(CreateHashFromFile(path, record, error), HashResult::Done) << error.toStdString();
+            ASSERT_EQ(CreateHashFromFile(path, record, error, run), HashResult::Done) << error.toStdString();
             QByteArray whole;
             ASSERT_EQ(ReadWholeChecksum(path, h.AlgorithmId, h.HashLength, 4096, {}, whole, error),
                 HashResult::Done);

@@ -26,19 +26,13 @@ enum SearchStopReasonValue : qint32 {
 };
 
 // The run state of a search: its run buttons and the search driver write
-// it, its long loops poll it.
+// it, its long loops poll it. Each search run owns one and hands it to what
+// it runs; a loop outside a search (a batch, a preview) is given the one of
+// the window that started it.
 struct SearchRunControl
 {
     std::atomic<qint32> State { SearchRunning };
     std::atomic<qint32> StopReason { StopReasonNone };
 };
-
-// The control the windows share. The search run and the result window reach
-// it through the run; the checksum loop, the comparisons, the archive
-// scanners, saved results, marking, the view, the preview and the file
-// manager still read it under the names below.
-inline SearchRunControl g_SharedSearchRun;
-inline std::atomic<qint32> &SearchState = g_SharedSearchRun.State;
-inline std::atomic<qint32> &SearchStopReason = g_SharedSearchRun.StopReason;
 
 } // namespace velmor

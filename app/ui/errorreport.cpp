@@ -79,6 +79,7 @@ QMutex g_reporterLock;
 ErrorReportEnvironment *g_environment = nullptr;
 ErrorReportPresenter *g_presenter = nullptr;
 ErrorReportWindowReaders g_windowReaders;
+const SearchRunControl *g_searchRun = nullptr;
 
 ErrorReportEnvironment &environment()
 {
@@ -204,6 +205,19 @@ void SetErrorReportStatusBarReader(std::function<std::optional<QStringList>()> r
     g_windowReaders.statusBarPanes = std::move(reader);
 }
 
+void SetErrorReportSearchRun(const SearchRunControl *run)
+{
+    QMutexLocker lock(&g_reporterLock);
+    g_searchRun = run;
+}
+
+void ClearErrorReportSearchRun(const SearchRunControl *run)
+{
+    QMutexLocker lock(&g_reporterLock);
+    if (g_searchRun == run)
+        g_searchRun = nullptr;
+}
+
 QString DebugValueText(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -292,9 +306,14 @@ QString BuildFullErrorReport(const ErrorReportRequest &request)
 {
     const ErrorReportEnvironment &env = environment();
     ErrorReportWindowReaders readers;
+    qint32 runState = SearchRunning, stopReason = StopReasonNone;
     {
         QMutexLocker lock(&g_reporterLock);
         readers = g_windowReaders;
+        if (g_searchRun) {
+            runState = g_searchRun->State.load();
+            stopReason = g_searchRun->StopReason.load();
+        }
     }
     QString r = BuildErrorReport(request.procedure, request.module, request.line, request.error) + kCrLf;
     r += u"Apptitle: "_s + g_AppCaption + kCrLf;
@@ -302,8 +321,7 @@ QString BuildFullErrorReport(const ErrorReportRequest &request)
     r += u"Admin: "_s + boolText(env.adminRightsAvailable()) + kCrLf;
     r += u"Errcount: "_s + QString::number(g_ErrorCount) + kCrLf;
     r += u"Lang: "_s + QString::number(g_LanguageId) + kCrLf;
-    r += u"Stop:"_s + QString::number(SearchState.load()) + u","_s + QString::number(SearchStopReason.load())
-        + kCrLf;
+    r += u"Stop:"_s + QString::number(runState) + u","_s + QString::number(stopReason) + kCrLf;
     if (FormCount(u"frmMain"_s) > 0 && readers.searchCriteria) {
         QString states;
         for (qint32 v : readers.searchCriteria())

@@ -11,6 +11,8 @@
 
 namespace velmor {
 
+struct SearchRunControl;
+
 // The facts of the machine and the process that an error report prints.
 // The default reads the running system; tests replace it.
 class ErrorReportEnvironment
@@ -71,6 +73,12 @@ void SetErrorReportWindowReaders(ErrorReportWindowReaders readers);
 // Each window installs its own reader, leaving the other one in place.
 void SetErrorReportSearchCriteriaReader(std::function<QList<qint32>()> reader);
 void SetErrorReportStatusBarReader(std::function<std::optional<QStringList>()> reader);
+// The run state whose state and stop reason the report's "Stop:" line shows:
+// the result window's search, set while the window lives; none shows 0,0.
+void SetErrorReportSearchRun(const SearchRunControl *run);
+// Takes the run away when it is still the one shown (a window that goes
+// leaves a later window's run in place).
+void ClearErrorReportSearchRun(const SearchRunControl *run);
 
 // The report from the hint (for error 429) to the "FormNames: " line, without
 // a final line break.

@@ -76,8 +76,9 @@ protected:
         g_LogPath = m_tree.path();
         g_IniFile.clear();
         g_LanguageId = 9;
-        SearchState = 3;
-        SearchStopReason = 5;
+        m_run.State = 3;
+        m_run.StopReason = 5;
+        SetErrorReportSearchRun(&m_run);
     }
     void TearDown() override
     {
@@ -95,17 +96,37 @@ protected:
         g_LogPath.clear();
         g_LanguageId = 0;
         g_ErrorCount = 0;
-        SearchState = 0;
-        SearchStopReason = 0;
+        SetErrorReportSearchRun(nullptr);
     }
     static QStringList lines(const QString &report) { return report.split(u"\r\n"_s); }
 
     test::TempTree m_tree;
     FixedEnvironment m_env;
     RecordingPresenter m_presenter;
+    SearchRunControl m_run;
 };
 
 } // namespace
+
+// The stop line reads the run it was given; a window that goes takes only its
+// own run away, and without a run the line shows an idle search.
+TEST_F(ErrorReporting, TheStopLineReadsTheGivenRun)
+{
+    const auto stopLine = [] {
+        for (const QString &line : lines(BuildFullErrorReport({ u"P"_s, u"M"_s, 1, {}, {} })))
+            if (line.startsWith(u"Stop:"_s))
+                return line;
+        return QString();
+    };
+    SearchRunControl later;
+    later.State = SearchPaused;
+    EXPECT_EQ(stopLine(), u"Stop:3,5"_s);
+    SetErrorReportSearchRun(&later);
+    ClearErrorReportSearchRun(&m_run);
+    EXPECT_EQ(stopLine(), u"Stop:1,0"_s);
+    ClearErrorReportSearchRun(&later);
+    EXPECT_EQ(stopLine(), u"Stop:0,0"_s);
+}
 
 TEST_F(ErrorReporting, ReportWithoutDebugValuesEndsWithTheStopLine)
 {

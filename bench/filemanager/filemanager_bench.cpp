@@ -196,7 +196,7 @@ int main(int argc, char **argv)
     }
     sources.QuellSerialsAllSame = run.QuellSerialsAllSame;
     QFile::remove(logFile);
-    FileManagerContext context(grid, marking, counters, sources, logFile);
+    FileManagerContext context(grid, marking, counters, sources, logFile, host.runControl());
     GoOn questions;
     FileManagerPanel panel;
     FileManagerSettings s;

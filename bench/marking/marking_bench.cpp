@@ -194,7 +194,7 @@ int main(int argc, char **argv)
     qint64 pumps = 0;
     host.onPump = [&] {
         if (cancelAfter > 0 && ++pumps == cancelAfter)
-            SearchState.store(SearchStop);
+            host.run.State.store(SearchStop);
     };
 
     QElapsedTimer t;

@@ -3,6 +3,7 @@
 #include "bench/support/benchprint.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
+#include "records/searchstate.h"
 
 #include <QString>
 
@@ -38,7 +39,8 @@ int main(int argc, char **argv)
     FileInfoRecord rec;
     const QString path = QString::fromLocal8Bit(argv[1]);
     const auto t0 = std::chrono::steady_clock::now();
-    const HashResult r = CreateHashFromFile(path, rec, err);
+    SearchRunControl run;
+    const HashResult r = CreateHashFromFile(path, rec, err, run);
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (r != HashResult::Done) {
         std::fprintf(stderr, "%s\n", qPrintable(err));

@@ -33,6 +33,7 @@ public:
     }
     bool isBusy() const override { return busy; }
     void setBusy(bool on) override { busy = on; }
+    SearchRunControl &runControl() override { return run; }
     void setWaitCursor(bool) override { }
     bool hasCommand(int) const override { return true; }
     bool isChecked(int id) const override { return checked.contains(id); }
@@ -72,6 +73,7 @@ public:
     void Show_Shortcuts() override { }
 
     bool busy = false;
+    SearchRunControl run;
     QSet<int> checked;
     QMap<int, QString> panes;
     QString find;

@@ -115,7 +115,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
 
     Window w;
-    SearchState.store(SearchRunning);
     w.view.ReportFileName = u"fz.vsr4a"_s;
     const bool loaded = w.saver.Report_Laden();
     if (w.host.busy)

@@ -49,13 +49,8 @@ protected:
         QFile log(files.log);
         ASSERT_TRUE(log.open(QIODevice::WriteOnly));
         log.write("line 1\r\nl\xe4ne 2\r\n");
-        SearchState.store(SearchRunning);
     }
-    void TearDown() override
-    {
-        SavedResults::setSaveFault({});
-        SearchState.store(SearchRunning);
-    }
+    void TearDown() override { SavedResults::setSaveFault({}); }
     // Groups of (name, folder, size, checked, qnr).
     struct F
     {
@@ -245,9 +240,9 @@ TEST_F(SavedResultTest, FailureOrEscapeKeepsTheOldResult)
     SavedResults::setSaveFault({});
     // ESC during the row walk: no message.
     host.boxes.clear();
-    SearchState.store(3);
+    host.run.State.store(3);
     EXPECT_FALSE(saver.Report_Save(false, false));
-    EXPECT_EQ(SearchState.load(), SearchRunning);
+    EXPECT_EQ(host.run.State.load(), SearchRunning);
     EXPECT_TRUE(host.boxes.isEmpty());
 
     EXPECT_EQ(readAll(data(u"keep.vsr4a"_s)), body);

@@ -46,7 +46,6 @@ class MarkingTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SearchState.store(SearchRunning);
         previousReporter = SetErrorReporter([this](const ErrorReportRequest &r) { errors << r.procedure; });
         view = std::make_unique<ResultView>(grid, host, counters);
         marking = std::make_unique<Marking>(grid, *view, host, markingHost, counters);
@@ -289,7 +288,7 @@ TEST_F(MarkingTest, EscDuringUndoStillRemovesTheStep)
 {
     group({ { u"a"_s }, { u"b"_s }, { u"c"_s } });
     marking->Select_Velmors(true);
-    SearchState.store(SearchStop); // pressed before the first poll
+    host.run.State.store(SearchStop); // pressed before the first poll
     marking->UNDO();
     EXPECT_EQ(marking->undoCount(), 0);
     EXPECT_EQ(states(), u"110"_s); // newest record first, stopped after one row
@@ -437,13 +436,13 @@ TEST_F(MarkingTest, CancelLeavesTheOpenGroupUnchanged)
     WaitingHost waiting;
     waiting.onPump = [&] {
         if (++pumps == 7)
-            SearchState.store(SearchStop);
+            waiting.run.State.store(SearchStop);
     };
     ResultView v(grid, waiting, counters);
     Marking m(grid, v, waiting, markingHost, counters);
     m.Select_AllButNotTheLast();
     EXPECT_EQ(states(), u"110|000|000|000"_s);
-    EXPECT_EQ(SearchState.load(), SearchRunning);
+    EXPECT_EQ(waiting.run.State.load(), SearchRunning);
     m.UNDO();
     EXPECT_EQ(states(), u"000|000|000|000"_s);
     checkInvariants();
@@ -703,7 +702,7 @@ TEST_F(MarkingTest, ACancelledSweepClosesTheGroupItWasIn)
     int pumps = 0;
     host.onPump = [&] {
         if (++pumps == 3)
-            SearchState.store(SearchStop);
+            host.run.State.store(SearchStop);
     };
     marking->Report_RemoveSelectedFiles(); // d stays, c goes, then ESC before b
     EXPECT_EQ(states(), u"1|10"_s);
@@ -718,7 +717,7 @@ TEST_F(MarkingTest, ACancelledSweepClosesTheGroupItWasIn)
     pumps = 0;
     host.onPump = [&] {
         if (++pumps == 3)
-            SearchState.store(SearchStop);
+            host.run.State.store(SearchStop);
     };
     marking->Report_RemoveSelectedFiles(); // both files went before the stop: no empty group stays
     EXPECT_EQ(grid.childCount(root), 0);
@@ -891,7 +890,7 @@ TEST_F(MarkingTest, RandomSessionsKeepEveryInvariant)
             host.waiting = pumpsLeft > 0;
             host.onPump = [&] {
                 if (pumpsLeft > 0 && --pumpsLeft == 0)
-                    SearchState.store(SearchStop);
+                    host.run.State.store(SearchStop);
             };
             QHash<TreeListRowId, QString> before;
             for (int g = 0; g < grid.childCount(root); ++g) {
@@ -976,7 +975,7 @@ TEST_F(MarkingTest, RandomSessionsKeepEveryInvariant)
             }
             host.onPump = nullptr;
             host.waiting = false;
-            SearchState.store(SearchRunning);
+            host.run.State.store(SearchRunning);
             for (int g = 0; keepOne && g < grid.childCount(root); ++g) {
                 const TreeListRowId gr = grid.child(root, g);
                 QString st;

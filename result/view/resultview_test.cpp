@@ -364,7 +364,7 @@ TEST_F(ResultViewTest, SizeUnitPassAndItsMends)
     int refreshes = 0;
     host.onPump = [&] {
         if (++refreshes == 1)
-            SearchState.store(SearchStop);
+            host.run.State.store(SearchStop);
     };
     // Make the first refresh due at once.
     qint64 now = 0;
@@ -372,7 +372,7 @@ TEST_F(ResultViewTest, SizeUnitPassAndItsMends)
     now += 1600;
     result->Report_ChangeFileSize(2, false, false);
     host.onPump = nullptr;
-    EXPECT_EQ(SearchState.load(), SearchRunning);
+    EXPECT_EQ(host.run.State.load(), SearchRunning);
     EXPECT_EQ(result->m_FormatSizeType, 1);
     EXPECT_TRUE(host.isChecked(35));
     for (int i = 0; i < grid.rowCount(); ++i)

@@ -24,7 +24,7 @@ public:
 
     // --- busy protocol ---------------------------------------------------------
     // Enters the busy state: busy flag, grid redraw off, progress pane shown
-    // when asked, SearchState 0, every command disabled.
+    // when asked, run state 0, every command disabled.
     virtual void DisableControls(bool FortschrittAnzeigen, bool ProgBarVisible) = 0;
     // Leaves it: progress pane 0 and hidden, redraw on, flag cleared, commands enabled.
     virtual void EnableControls() = 0;
@@ -32,8 +32,8 @@ public:
     virtual void setBusy(bool on) = 0;
     virtual void setWaitCursor(bool on) = 0;
     // The run state the long loops poll and reset after a cancel: the
-    // window's search run's (without a window the shared one).
-    virtual SearchRunControl &runControl() { return g_SharedSearchRun; }
+    // window's search run's.
+    virtual SearchRunControl &runControl() = 0;
 
     // --- command bars --------------------------------------------------------------
     virtual bool hasCommand(int id) const = 0;

@@ -1,6 +1,7 @@
 #include "result/window/frmdupsearch.h"
 
 #include "app/base/logs.h"
+#include "app/ui/errorreport.h"
 #include "app/ui/frmsplash.h"
 #include "app/ui/translate.h"
 #include "controls/scrollcontainer/scrollcontainer.h"
@@ -84,6 +85,8 @@ frmDupSearch::~frmDupSearch()
     m_marking.reset();
     m_resultView.reset();
     m_hosts.reset();
+    if (m_run)
+        ClearErrorReportSearchRun(m_run->Control.get());
     m_run.reset();
     m_archives.reset(); // the run released it
     // Views before models: the bars' view goes while the bars and the
@@ -205,7 +208,8 @@ void frmDupSearch::buildParts()
     m_parts.grid = &m_grid;
     m_parts.gridView = tvwPL;
     m_parts.counters = &m_counters;
-    m_parts.runControl = m_run->Control;
+    m_parts.runControl = m_run->Control.get();
+    SetErrorReportSearchRun(m_run->Control.get()); // the report's stop line
     m_parts.log = m_run.get();
     m_hosts = std::make_unique<ResultWindowHosts>(m_parts);
 

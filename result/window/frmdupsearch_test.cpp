@@ -349,9 +349,9 @@ TEST_F(FrmDupSearchTest, CloseWhileBusyIsRefusedAndStopsTheOperation)
     {
         ScriptedMsgBox boxes;
         w->DisableControls(false, true);
-        SearchState = SearchRunning;
+        w->searchRun().runState() = SearchRunning;
         EXPECT_FALSE(w->close());
-        EXPECT_EQ(SearchState.load(), qint32(SearchStop));
+        EXPECT_EQ(w->searchRun().runState().load(), qint32(SearchStop));
         EXPECT_EQ(boxes.count(), 0);
         w->EnableControls();
     }
@@ -360,12 +360,12 @@ TEST_F(FrmDupSearchTest, CloseWhileBusyIsRefusedAndStopsTheOperation)
         ScriptedMsgBox boxes({ IDYES });
         w->DisableControls(true, true);
         w->show();
-        SearchState = SearchRunning;
+        w->searchRun().runState() = SearchRunning;
         EXPECT_FALSE(w->close());
         ASSERT_EQ(boxes.count(), 1);
         EXPECT_EQ(boxes.requests()[0].Prompt, u"Soll die Suche abgebrochen werden?"_s);
-        EXPECT_EQ(SearchState.load(), qint32(SearchStop));
-        EXPECT_EQ(SearchStopReason.load(), qint32(StopReasonUser));
+        EXPECT_EQ(w->searchRun().runState().load(), qint32(SearchStop));
+        EXPECT_EQ(w->searchRun().stopReason().load(), qint32(StopReasonUser));
         w->EnableControls();
     }
     EXPECT_FALSE(w->isClosed());
@@ -458,19 +458,19 @@ TEST_F(FrmDupSearchTest, EscapeStopsOnlyARunningOperation)
         QCoreApplication::sendEvent(w.get(), &up);
     };
     ScriptedMsgBox boxes;
-    SearchState = SearchRunning;
+    w->searchRun().runState() = SearchRunning;
     escape(Qt::NoModifier); // idle
-    EXPECT_EQ(SearchState.load(), qint32(SearchRunning));
+    EXPECT_EQ(w->searchRun().runState().load(), qint32(SearchRunning));
     w->DisableControls(false, true);
-    SearchState = SearchRunning;
+    w->searchRun().runState() = SearchRunning;
     escape(Qt::ShiftModifier);
-    EXPECT_EQ(SearchState.load(), qint32(SearchRunning));
-    SearchState = SearchPaused;
+    EXPECT_EQ(w->searchRun().runState().load(), qint32(SearchRunning));
+    w->searchRun().runState() = SearchPaused;
     escape(Qt::NoModifier);
-    EXPECT_EQ(SearchState.load(), qint32(SearchPaused));
-    SearchState = SearchRunning;
+    EXPECT_EQ(w->searchRun().runState().load(), qint32(SearchPaused));
+    w->searchRun().runState() = SearchRunning;
     escape(Qt::NoModifier);
-    EXPECT_EQ(SearchState.load(), qint32(SearchStop));
+    EXPECT_EQ(w->searchRun().runState().load(), qint32(SearchStop));
     EXPECT_EQ(boxes.count(), 0);
     w->EnableControls();
     // F1 is the window's, busy or not.
@@ -479,7 +479,7 @@ TEST_F(FrmDupSearchTest, EscapeStopsOnlyARunningOperation)
     QCoreApplication::sendEvent(w.get(), &f1);
     EXPECT_TRUE(f1.isAccepted());
     w->EnableControls();
-    SearchState = SearchRunning;
+    w->searchRun().runState() = SearchRunning;
     w->cbrMain().FindControl(controltype::Any, 111)->setChecked(false);
     w->close();
 }
@@ -706,7 +706,7 @@ TEST_F(FrmDupSearchTest, ACloseWhileTheSearchStartsIsAStopRequest)
     ASSERT_TRUE(test::RunFirstActivation(*w));
     EXPECT_TRUE(requested);
     // The stop outlived the lock the search takes at its start.
-    EXPECT_EQ(SearchStopReason.load(), qint32(StopReasonUser));
+    EXPECT_EQ(w->searchRun().stopReason().load(), qint32(StopReasonUser));
     // The close sequence ran at most once, never inside the search.
     EXPECT_FALSE(closedWhileStarting);
     EXPECT_LE(main.calls.count(u"SaveTmpLog"_s), 1);

@@ -436,7 +436,7 @@ TEST_F(ResultWindowCompanionsTest, EscDuringThePreviewsExtractionStopsItAndTheRo
     EXPECT_TRUE(preview.errorPageShown());
     EXPECT_TRUE(preview.rtfVorschau()->toPlainText().contains(u"wurde vom Anwender abgebrochen"_s))
         << preview.rtfVorschau()->toPlainText().left(300).toStdString();
-    EXPECT_EQ(SearchState.load(), 0);
+    EXPECT_EQ(w->searchRun().runState().load(), 0);
     EXPECT_TRUE(w->grid().cell(row, u"tmppath").toString().isEmpty());
     const QDir temp(test::PreviewHostOf(*w).m_ZipTempPath());
     EXPECT_TRUE(temp.entryList({ u"*big.txt"_s }, QDir::Files | QDir::Hidden).isEmpty())

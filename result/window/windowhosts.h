@@ -176,10 +176,7 @@ public:
     void EnableControls() override;
     bool isBusy() const override;
     void setBusy(bool on) override;
-    SearchRunControl &runControl() override
-    {
-        return m_parts.runControl ? *m_parts.runControl : g_SharedSearchRun;
-    }
+    SearchRunControl &runControl() override { return m_parts.runControl ? *m_parts.runControl : m_ownRun; }
     void setWaitCursor(bool on) override;
     bool hasCommand(int id) const override;
     bool isChecked(int id) const override;
@@ -256,6 +253,8 @@ private:
     SourceFolderContext m_sources;
     ShortcutKeyFlags m_keyFlags {};
     bool m_folderLimitLogged = false;
+    // Until a search run is part of the window its loops obey this one.
+    SearchRunControl m_ownRun;
 };
 
 } // namespace velmor

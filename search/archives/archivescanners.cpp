@@ -141,8 +141,8 @@ void ArchiveScanners::exclude(qint64 size)
 void ArchiveScanners::checkDuplicateLimit()
 {
     if (m_Host.compareCounters().DupCount >= m_Host.settings().m_MaxDuplicates) {
-        SearchState = SearchStop;
-        SearchStopReason = StopReasonMaxDuplicates;
+        m_Host.runControl().State = SearchStop;
+        m_Host.runControl().StopReason = StopReasonMaxDuplicates;
     }
 }
 
@@ -210,17 +210,17 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
         }
         trap.at(20);
         const QString member = memberPath(memberFolder, memberName);
-        if (SearchState == SearchSkipComparison) {
+        if (m_Host.runControl().State == SearchSkipComparison) {
             m_Host.LogProtokoll(TL(5392,
                                     u"INFO: Das Entpacken der Datei '%1' aus der Archivdatei '%2' wurde "
                                     "vom Anwender abgebrochen"_s,
                                     member, archivePath),
                 false);
-            SearchState = SearchRunning;
+            m_Host.runControl().State = SearchRunning;
             prefix.clear();
             return;
         }
-        if (SearchState == SearchStop) {
+        if (m_Host.runControl().State == SearchStop) {
             prefix.clear();
             return;
         }

@@ -72,12 +72,12 @@ bool ArchiveScanners::meetMember(qint64 n, qint64 count, const QString &total)
         return formatCount(n) + u" / " + total + u" (" + QString::number(count > 0 ? n * 100 / count : 100)
             + u"%)";
     });
-    if (SearchState == SearchPaused)
+    if (m_Host.runControl().State == SearchPaused)
         m_Host.Pause();
-    if (SearchState == SearchStop)
+    if (m_Host.runControl().State == SearchStop)
         return false;
-    if (SearchState == SearchStopArchive) {
-        SearchState = SearchRunning;
+    if (m_Host.runControl().State == SearchStopArchive) {
+        m_Host.runControl().State = SearchRunning;
         return false;
     }
     return true;
@@ -339,7 +339,7 @@ QString ArchiveScanners::Search_CreateTempFileFrom7Zip(const QString &archivePat
         m_Host.setStopEnabled(2, false);
         trap.at(30);
         QString ignored;
-        if (SearchState < SearchStop) {
+        if (m_Host.runControl().State < SearchStop) {
             if (errorText.isEmpty()) {
                 if (xExistFile_W(target))
                     result = prefix;
@@ -450,7 +450,8 @@ void ArchiveScanners::startAhead(const QString &archivePath, quint8 kind, int co
     if (order.size() < 8)
         return;
     m_Ahead = std::make_unique<MemberAhead>(
-        archivePath, [kind] { return CreateMemberArchive(kind); }, tempPath(), std::move(order));
+        archivePath, [kind] { return CreateMemberArchive(kind); }, tempPath(), std::move(order),
+        &m_Host.runControl());
 }
 
 QString ArchiveScanners::aheadPrefix(int index) const
@@ -464,7 +465,7 @@ bool ArchiveScanners::takeAhead(
 {
     const QString copy = m_Ahead->take(index, [this] {
         m_Host.DoEventsIfInput();
-        return SearchState.load() != SearchStop;
+        return m_Host.runControl().State.load() != SearchStop;
     });
     if (copy.isEmpty())
         return false;
@@ -512,7 +513,7 @@ bool ArchiveScanners::linkCopy(const QString &copy, const QString &target)
 
 void ArchiveScanners::Progress(int, double Current, double Total, bool &Cancel)
 {
-    if (SearchState > 2) {
+    if (m_Host.runControl().State > 2) {
         m_Host.setStopEnabled(2, false);
         Cancel = true;
         return;

@@ -100,9 +100,9 @@ bool ArchiveScanners::Search_ScanRAR_GetFileCount(const QString &archivePath, qi
                 showScanProgress([&]() -> QString {
                     return TL(3762, u"Dateianzahl wird ermittelt. Dateien:"_s) + u' ' + formatCount(count);
                 });
-                if (SearchState == SearchPaused)
+                if (m_Host.runControl().State == SearchPaused)
                     m_Host.Pause();
-                if (SearchState == SearchStop)
+                if (m_Host.runControl().State == SearchStop)
                     break;
             }
             code = RARProcessFileW(h, RAR_SKIP, {}, {});
@@ -213,7 +213,7 @@ void ArchiveScanners::Search_ScanRAR(const QString &archivePath)
                     m_Host.Search_CheckFile(archivePath, m.name, folder, size, date, date, attributes, 2);
                     m_RarScanItemShared = -1;
                     checkDuplicateLimit();
-                    limitReached = SearchState == SearchStop;
+                    limitReached = m_Host.runControl().State == SearchStop;
                 }
             }
             if (limitReached)
@@ -280,7 +280,7 @@ QString ArchiveScanners::Search_CreateTempFileFromRAR(const QString &archivePath
             RARSetCallback(h, &ArchiveScanners::RarCallbackSearch, reinterpret_cast<qintptr>(this));
             code = RARProcessFileW(h, RAR_EXTRACT, {}, target);
             m_Host.setStopEnabled(2, false);
-            return SearchState != SearchStop;
+            return m_Host.runControl().State != SearchStop;
         };
         const auto sequential = [&] {
             trap.at(20);
@@ -446,7 +446,8 @@ ArchiveScanners::SolidTake ArchiveScanners::takeFromRarSolid(const QString &memb
                 code = RARProcessFileW(m_RarSolidCursor, RAR_SKIP, {}, {});
             }
             m_Host.setStopEnabled(2, false);
-            if (SearchState == SearchStop || SearchState == SearchSkipComparison) {
+            if (m_Host.runControl().State == SearchStop
+                || m_Host.runControl().State == SearchSkipComparison) {
                 // A cancelled copy leaves the handle at the next header; the members it passed stay.
                 if (code != 0 && !m_RarSolidCopies.contains(full))
                     giveUp();
@@ -496,7 +497,7 @@ int ArchiveScanners::rarCallback(unsigned msg, qintptr p1, qintptr p2)
         } else {
             m_Host.DoEventsIfInput();
         }
-        if (SearchState > 2) {
+        if (m_Host.runControl().State > 2) {
             m_Host.setStopEnabled(2, false);
             return -1;
         }

@@ -57,6 +57,7 @@ public:
             onPump(pumps);
     }
     void Pause() override { }
+    SearchRunControl &runControl() override { return run; }
     bool Search_CheckFileFilter(
         qint64 size, const QString &name, const QString &path, qint32, qint32, bool, bool) override
     {
@@ -94,6 +95,7 @@ public:
     CompareSettings s;
     SearchCounters sc;
     CompareCounters cc;
+    SearchRunControl run;
     QList<CheckedFile> checked;
     QStringList log, extracted, filterPaths;
     bool extractEach = false;
@@ -173,15 +175,15 @@ class ArchiveScannersTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SearchState = SearchRunning;
-        SearchStopReason = StopReasonNone;
+        host.run.State = SearchRunning;
+        host.run.StopReason = StopReasonNone;
         ASSERT_TRUE(QDir(m_Dir.path()).mkpath(u"deep/er/temp"_s));
         host.s.m_ZipTempPath = m_Dir.filePath(u"deep/er/temp"_s) + u'/';
         host.s.m_Suche_Content = true;
         host.s.m_MaxDuplicates = 1000;
         host.scanners = &scanners;
     }
-    void TearDown() override { SearchState = SearchRunning; }
+    void TearDown() override { host.run.State = SearchRunning; }
 
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -437,7 +439,7 @@ TEST_F(ArchiveScannersTest, RarScanHandsMembersAndExtractsThroughItsHandle)
         scanners.Search_ScanRAR(write(name, bytes));
         ASSERT_EQ(host.log.size(), 1) << name.toStdString();
         EXPECT_TRUE(host.log[0].startsWith(u"ERROR: ")) << host.log[0].toStdString();
-        EXPECT_EQ(SearchState, SearchRunning);
+        EXPECT_EQ(host.run.State, SearchRunning);
     }
 }
 
@@ -458,7 +460,7 @@ TEST_F(ArchiveScannersTest, WithoutLibarchiveArchivesFailToOpenAndTheSearchGoesO
     EXPECT_TRUE(host.log[0].contains(rar)) << host.log[0].toStdString();
     EXPECT_TRUE(host.log[0].contains(u"The archive library libarchive.so.13 cannot be loaded"))
         << host.log[0].toStdString();
-    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(host.run.State, SearchRunning);
     EXPECT_FALSE(opened);
     EXPECT_EQ(comic->FileCount(), 0);
     EXPECT_EQ(comic->LastError(), u"The archive library libarchive.so.13 cannot be loaded"_s);
@@ -490,7 +492,7 @@ TEST_F(ArchiveScannersTest, RarVolumeSetAndMissingVolume)
     ASSERT_EQ(host.log.size(), 1) << host.log.join(u'\n').toStdString();
     for (const QString &line : host.log)
         EXPECT_TRUE(line.startsWith(u"ERROR: ")) << line.toStdString();
-    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(host.run.State, SearchRunning);
 }
 
 TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
@@ -510,7 +512,7 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
             host.checked.clear();
             host.log.clear();
             host.pumps = 0;
-            SearchState = SearchRunning;
+            host.run.State = SearchRunning;
             if (archive == rar)
                 scanners.Search_ScanRAR(archive);
             else
@@ -520,21 +522,21 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
         host.extractEach = false;
         // The RAR count pass lets input through once per header first.
         const int counted = archive == rar ? 6 : 0;
-        host.onPump = [counted](int n) {
+        host.onPump = [this, counted](int n) {
             if (n == counted + 3)
-                SearchState = SearchStopArchive;
+                host.run.State = SearchStopArchive;
         };
         scan();
         EXPECT_EQ(host.checked.size(), 2);
-        EXPECT_EQ(SearchState, SearchRunning);
+        EXPECT_EQ(host.run.State, SearchRunning);
         // Stop (3): the scan ends and the state stays.
-        host.onPump = [counted](int n) {
+        host.onPump = [this, counted](int n) {
             if (n == counted + 2)
-                SearchState = SearchStop;
+                host.run.State = SearchStop;
         };
         scan();
         EXPECT_EQ(host.checked.size(), 1);
-        EXPECT_EQ(SearchState, SearchStop);
+        EXPECT_EQ(host.run.State, SearchStop);
         // Skip (4) during an extraction: logged, the copy removed, state 0, the next member goes on.
         host.extractEach = true;
         int pumpAtExtraction = -1;
@@ -542,12 +544,12 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
             if (pumpAtExtraction < 0 && host.checked.size() == 2)
                 pumpAtExtraction = n;
             if (pumpAtExtraction >= 0 && n == pumpAtExtraction + 1)
-                SearchState = SearchSkipComparison;
+                host.run.State = SearchSkipComparison;
         };
         const QStringList before = tempFiles();
         scan();
         EXPECT_EQ(host.checked.size(), 6);
-        EXPECT_EQ(SearchState, SearchRunning);
+        EXPECT_EQ(host.run.State, SearchRunning);
         EXPECT_EQ(host.extracted.size(), 5) << host.log.join(u'\n').toStdString();
         ASSERT_EQ(host.log.size(), 1);
         EXPECT_TRUE(host.log[0].startsWith(u"INFO: ")) << host.log[0].toStdString();
@@ -559,7 +561,7 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
             if (pumpAtExtraction < 0 && host.checked.size() == 2)
                 pumpAtExtraction = n;
             if (pumpAtExtraction >= 0 && n == pumpAtExtraction + 1)
-                SearchState = SearchStop;
+                host.run.State = SearchStop;
         };
         const QStringList beforeStop = tempFiles();
         scan();
@@ -567,7 +569,7 @@ TEST_F(ArchiveScannersTest, SkipStopArchiveAndStopAtTheNthPump)
         EXPECT_EQ(host.extracted.size(), 1);
         EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
         EXPECT_EQ(tempFiles().size(), beforeStop.size() + 1);
-        EXPECT_EQ(SearchState, SearchStop);
+        EXPECT_EQ(host.run.State, SearchStop);
         host.extracted.clear();
         host.onPump = {};
     }

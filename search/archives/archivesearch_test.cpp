@@ -104,12 +104,14 @@ std::string rowGroupLines(const QMap<QString, QByteArray> &items)
     return groupLines(groups);
 }
 
+// The run state the last search of searchGroups ended in.
+qint32 g_lastRunState = SearchRunning;
+
 // A size and content search of root with every archive kind scanned: its
 // groups, members named "archive --> path".
 QSet<QStringList> searchGroups(const QString &root, const QString &scratch,
     const std::function<void(SearchOptions &)> &tune = {}, qint64 *dbChecksumsUsed = nullptr)
 {
-    SearchState = SearchRunning;
     g_SearchLogFile = scratch + u"/search.txt";
     QString error;
     EXPECT_TRUE(InitCryptoProvider(error)) << error.toStdString();
@@ -133,6 +135,7 @@ QSet<QStringList> searchGroups(const QString &root, const QString &scratch,
     run.Init_Variablen();
     run.Init_FilterOptionen();
     run.Search_Start();
+    g_lastRunState = run.runState();
     if (dbChecksumsUsed)
         *dbChecksumsUsed = run.search() ? run.search()->counters().DBChecksumsUsed : -1;
 
@@ -245,7 +248,6 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
     }
     ASSERT_EQ(expected.size(), 6);
 
-    SearchState = SearchRunning;
     g_SearchLogFile = scratch.filePath(u"search.txt"_s);
     QString error;
     ASSERT_TRUE(InitCryptoProvider(error)) << error.toStdString();
@@ -289,7 +291,7 @@ TEST(ArchiveSearch, MembersGroupWithPlainFilesAndEachOther)
         found.insert(files);
     }
     EXPECT_EQ(found, expected);
-    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(run.runState(), SearchRunning);
 }
 
 TEST(ArchiveSearch, RarArchivesOfManyMembersGroupAsTheirContents)
@@ -336,7 +338,7 @@ TEST(ArchiveSearch, RarArchivesOfManyMembersGroupAsTheirContents)
     const QSet<QStringList> expected = groupsOf(items);
     ASSERT_GT(expected.size(), n / 2);
     EXPECT_EQ(searchGroups(root, scratch.path()), expected);
-    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(g_lastRunState, SearchRunning);
 }
 
 TEST(ArchiveSearch, ZipArchivesOfManyMembersGroupAsTheirContents)
@@ -397,7 +399,7 @@ TEST(ArchiveSearch, ZipArchivesOfManyMembersGroupAsTheirContents)
     const QSet<QStringList> expected = groupsOf(items);
     ASSERT_GT(expected.size(), n / 2);
     EXPECT_EQ(searchGroups(root, scratch.path()), expected);
-    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(g_lastRunState, SearchRunning);
     // No copy of a member is left behind.
     QStringList left;
     for (QDirIterator it(scratch.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);

@@ -21,8 +21,9 @@ constexpr int kBatch = 16;
 } // namespace
 
 MemberAhead::MemberAhead(const QString &archivePath, std::function<std::unique_ptr<MemberArchive>()> open,
-    const QString &folder, std::vector<Item> order)
+    const QString &folder, std::vector<Item> order, const SearchRunControl *search)
     : m_ArchivePath(archivePath)
+    , m_Run(search)
     , m_Open(std::move(open))
     , m_Folder(folder)
     , m_Order(std::move(order))
@@ -167,7 +168,7 @@ void MemberAhead::run()
         broken = true;
     }
     std::unique_lock lock(m_Lock);
-    while (!broken && !m_Stop && m_Done < n && SearchState.load() != SearchStop) {
+    while (!broken && !m_Stop && m_Done < n && !(m_Run && m_Run->State.load() == SearchStop)) {
         if (m_Done >= m_Asked + kWindow) {
             m_Changed.wait(lock);
             continue;

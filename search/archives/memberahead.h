@@ -16,6 +16,7 @@
 namespace velmor {
 
 class MemberArchive;
+struct SearchRunControl;
 
 // Takes members of a non-solid archive out on a thread of its own, in the
 // order the check is expected to ask for them and a bounded number of
@@ -38,8 +39,9 @@ public:
     // folder: ending in "/"; the copies are made there and stay until taken
     // (unnamed ones: an empty folder of its own, which the caller removes).
     // open: a new archive object for the thread (used only there).
+    // search: the run state whose stop ends the copying; none: only finish() does.
     MemberAhead(const QString &archivePath, std::function<std::unique_ptr<MemberArchive>()> open,
-        const QString &folder, std::vector<Item> order);
+        const QString &folder, std::vector<Item> order, const SearchRunControl *search = nullptr);
     ~MemberAhead();
     MemberAhead(const MemberAhead &) = delete;
     MemberAhead &operator=(const MemberAhead &) = delete;
@@ -66,6 +68,7 @@ private:
     QString copyPath(int position) const;
 
     const QString m_ArchivePath;
+    const SearchRunControl *m_Run;
     const std::function<std::unique_ptr<MemberArchive>()> m_Open;
     const QString m_Folder;
     const std::vector<Item> m_Order;

@@ -46,7 +46,7 @@ int RarCallbackPreview(unsigned msg, qintptr userData, qintptr p1, qintptr p2)
                 data->target->DoEventsIfInput();
             }
         }
-        return SearchState == SearchStop ? -1 : 1;
+        return data && data->run && data->run->State == SearchStop ? -1 : 1;
     }
     case UCM_NEEDPASSWORD:
         return -1;

@@ -6,6 +6,8 @@
 
 namespace velmor {
 
+struct SearchRunControl;
+
 // What the preview's RAR extraction needs of its window: the progress bar and
 // the message pump. The preview window implements it.
 class RarPreviewTarget
@@ -24,6 +26,7 @@ struct RarPreviewCallbackData
 {
     RarPreviewTarget *target = nullptr;
     std::chrono::steady_clock::time_point lastRefresh {};
+    const SearchRunControl *run = nullptr; // whose stop ends the extraction; none: never
 };
 
 // The volume-change answer both RAR callbacks give: keeps the volume's name,

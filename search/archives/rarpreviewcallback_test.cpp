@@ -28,11 +28,7 @@ struct RecordingTarget : RarPreviewTarget
 struct StateGuard
 {
     StateGuard() { g_ArchiveExtraction = {}; }
-    ~StateGuard()
-    {
-        SearchState = SearchRunning;
-        g_ArchiveExtraction = {};
-    }
+    ~StateGuard() { g_ArchiveExtraction = {}; }
 };
 
 } // namespace
@@ -41,7 +37,8 @@ TEST(RarCallbackPreview, AnswersAndProgress)
 {
     StateGuard guard;
     RecordingTarget target;
-    RarPreviewCallbackData data { &target, {} };
+    SearchRunControl run;
+    RarPreviewCallbackData data { &target, {}, &run };
     const auto user = reinterpret_cast<qintptr>(&data);
     const QString volume = u"/x/set.part2.rar"_s;
 
@@ -72,9 +69,9 @@ TEST(RarCallbackPreview, AnswersAndProgress)
     EXPECT_EQ(target.inputPumps, 1);
     EXPECT_DOUBLE_EQ(g_ArchiveExtraction.BytesProcessed, 151);
 
-    SearchState = SearchStop;
+    run.State = SearchStop;
     EXPECT_EQ(RarCallbackPreview(UCM_PROCESSDATA, user, 0, 1), -1);
-    SearchState = 4; // an abandoned member is the search's request, not the preview's
+    run.State = 4; // an abandoned member is the search's request, not the preview's
     EXPECT_EQ(RarCallbackPreview(UCM_PROCESSDATA, user, 0, 1), 1);
 }
 

@@ -110,8 +110,9 @@ qint32 NextCompareBlock(const CompareSettings &settings, qint32 block, qint64 do
     return block;
 }
 
-ByteComparer::ByteComparer(const CompareSettings &settings)
+ByteComparer::ByteComparer(const CompareSettings &settings, SearchRunControl &run)
     : m_Settings(settings)
+    , m_Run(run)
     , m_ActionText(TL(5185, u"Vergleiche Dateiinhalt..."_s))
 { }
 
@@ -288,13 +289,13 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
                     m_Progress->doEvents();
                 }
             }
-            const qint32 state = SearchState.load();
+            const qint32 state = m_Run.State.load();
             if (state == SearchStop) {
                 result = BytesInterrupted;
                 break;
             }
             if (state == SearchSkipComparison) {
-                SearchState.store(SearchRunning);
+                m_Run.State.store(SearchRunning);
                 result = BytesInterrupted;
                 break;
             }

@@ -11,6 +11,7 @@ namespace velmor {
 struct CompareSettings;
 class SearchProgress;
 class SearchLog;
+struct SearchRunControl;
 
 // Result codes of the byte comparison; the error text is set where noted.
 enum ByteCompareResult : qint32 {
@@ -46,7 +47,8 @@ qint32 NextCompareBlock(const CompareSettings &settings, qint32 block, qint64 do
 class ByteComparer
 {
 public:
-    explicit ByteComparer(const CompareSettings &settings);
+    // run: the search whose stop and skip end a comparison.
+    ByteComparer(const CompareSettings &settings, SearchRunControl &run);
 
     void setProgress(SearchProgress *progress) { m_Progress = progress; }
     void setLog(SearchLog *log) { m_Log = log; }
@@ -78,6 +80,7 @@ private:
     bool refreshDue() const;
 
     const CompareSettings &m_Settings;
+    SearchRunControl &m_Run;
     SearchProgress *m_Progress = nullptr;
     SearchLog *m_Log = nullptr;
     QString m_ActionText;

@@ -31,13 +31,13 @@ QByteArray changedAt(QByteArray b, qsizetype i)
 class ByteComparerTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { SearchState.store(SearchRunning); }
     QString file(const char *name, const QByteArray &content)
     {
         return QString::fromUtf8(m_tree.createFile(name, content));
     }
     test::TempTree m_tree;
     CompareSettings m_settings;
+    SearchRunControl m_run;
     test::RecordingLog m_log;
 };
 
@@ -104,7 +104,7 @@ TEST_F(ByteComparerTest, ExactComparisonTable)
     };
     for (const Case &c : cases) {
         m_settings.CompareFileEndBlock = c.endBlock;
-        ByteComparer cmp(m_settings);
+        ByteComparer cmp(m_settings, m_run);
         QString error;
         const qint32 r = cmp.Search_CompareFileContent(
             file("a", c.first), file("b", c.second), c.cut2Start, c.cut2End, c.cut1Start, c.cut1End, error);
@@ -126,7 +126,7 @@ TEST_F(ByteComparerTest, PercentComparisonCountsDifferingBytes)
     };
     const Case cases[] = { { base, 100 }, { changedAt(base, 500), 99 }, { fivePercent, 95 } };
     for (const Case &c : cases) {
-        ByteComparer cmp(m_settings);
+        ByteComparer cmp(m_settings, m_run);
         QString error;
         quint8 percent = 0;
         EXPECT_EQ(cmp.Search_CompareFileContentPercent(
@@ -134,7 +134,7 @@ TEST_F(ByteComparerTest, PercentComparisonCountsDifferingBytes)
             BytesEqual);
         EXPECT_EQ(percent, c.percent);
     }
-    ByteComparer cmp(m_settings);
+    ByteComparer cmp(m_settings, m_run);
     QString error;
     quint8 percent = 0;
     EXPECT_EQ(
@@ -145,7 +145,7 @@ TEST_F(ByteComparerTest, PercentComparisonCountsDifferingBytes)
 
 TEST_F(ByteComparerTest, FailuresAreResultsWithTexts)
 {
-    ByteComparer cmp(m_settings);
+    ByteComparer cmp(m_settings, m_run);
     QString error;
     const QString a = file("a", "x");
     const QString missing = m_tree.path() + u"/missing"_s;
@@ -168,7 +168,7 @@ TEST_F(ByteComparerTest, FileThatShrinksDuringTheComparisonIsAnErrorNotEqual)
     test::RecordingProgress progress;
     progress.pendingInput = true;
     progress.onEvents = [&] { QFile::resize(b, 20000); };
-    ByteComparer cmp(m_settings);
+    ByteComparer cmp(m_settings, m_run);
     cmp.setProgress(&progress);
     QString error;
     EXPECT_EQ(cmp.Search_CompareFileContent(a, b, 0, 0, 0, 0, error), BytesReadSecondFailed);
@@ -181,11 +181,11 @@ TEST_F(ByteComparerTest, SkipEndsOnlyTheCurrentComparison)
     const QString a = file("a", base);
     const QString b = file("b", base);
     for (qint32 state : { SearchSkipComparison, SearchStop }) {
-        SearchState.store(state);
-        ByteComparer cmp(m_settings);
+        m_run.State.store(state);
+        ByteComparer cmp(m_settings, m_run);
         QString error;
         EXPECT_EQ(cmp.Search_CompareFileContent(a, b, 0, 0, 0, 0, error), BytesInterrupted);
-        EXPECT_EQ(SearchState.load(), state == SearchSkipComparison ? SearchRunning : SearchStop);
+        EXPECT_EQ(m_run.State.load(), state == SearchSkipComparison ? SearchRunning : SearchStop);
     }
 }
 

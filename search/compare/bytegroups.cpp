@@ -183,7 +183,7 @@ ByteGroups::Outcome ByteGroups::match(
                 writeBack(q);
                 if (q.HaveErrorMessage || rec.HaveErrorMessage)
                     k.walk = true; // what failed is reported; the walk goes on from here
-                if (SearchState.load() == SearchStop)
+                if (m_Content.runControl().State.load() == SearchStop)
                     return Outcome::Stopped;
                 if (rec.HaveErrorMessage && !equal) {
                     // Walking, it met every stored file before this one, and no other after it.

@@ -67,13 +67,13 @@ void CheckHandOff::announceLoop()
                         continue;
                     if (file.fullPath.isEmpty())
                         file.fullPath = JoinPath(file.folder, file.fileName);
-                    if (SearchState.load(std::memory_order_relaxed) != SearchStop)
+                    if (m_Search.runControl().State.load(std::memory_order_relaxed) != SearchStop)
                         m_Search.announce(file);
                 }
             } catch (const std::bad_alloc &) {
                 // As on the check's thread: out of memory ends the walk.
-                SearchState.store(SearchStop);
-                SearchStopReason.store(StopReasonMemory);
+                m_Search.runControl().State.store(SearchStop);
+                m_Search.runControl().StopReason.store(StopReasonMemory);
             }
             // What this batch asked for reaches the workers now, not a batch later.
             m_Search.submitAnnounced();
@@ -172,7 +172,7 @@ void CheckHandOff::checkFront()
 
 void CheckHandOff::checkReady()
 {
-    while (SearchState.load() != SearchStop) {
+    while (m_Search.runControl().State.load() != SearchStop) {
         if (m_WaitingCount == 0) {
             // Too many away: wait for the announcing thread rather than add more.
             if (m_Away == 0 || size_t(m_Away) + m_Pending.size() <= m_MaxWaiting)
@@ -189,7 +189,7 @@ void CheckHandOff::checkReady()
 
 void CheckHandOff::add(WalkFile file)
 {
-    if (SearchState.load() == SearchStop) {
+    if (m_Search.runControl().State.load() == SearchStop) {
         clearWaiting();
         m_Pending.clear();
         return;
@@ -227,12 +227,12 @@ void CheckHandOff::flush()
         // The files back already are checked while the rest are announced.
         while (m_Away > 0) {
             collect(true);
-            while (m_WaitingCount > 0 && SearchState.load() != SearchStop)
+            while (m_WaitingCount > 0 && m_Search.runControl().State.load() != SearchStop)
                 checkFront();
         }
     }
     m_Search.submitAnnounced();
-    while (m_WaitingCount > 0 && SearchState.load() != SearchStop)
+    while (m_WaitingCount > 0 && m_Search.runControl().State.load() != SearchStop)
         checkFront();
     clearWaiting();
     m_Pending.clear();

@@ -86,7 +86,7 @@ struct WalkFile
 // read it a second time). Without a check function the hand-off makes
 // exactly that call. Archive
 // members go through add as well, so that the order stays the walk's; they
-// are not announced. Once SearchState is 3 (stop) no further file is checked;
+// are not announced. Once the search is stopped no further file is checked;
 // flush then drops the waiting files.
 class CheckHandOff
 {

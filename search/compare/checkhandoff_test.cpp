@@ -166,7 +166,6 @@ TEST(CheckHandOff, EachAnnouncedBatchReachesTheCheckBeforeTheNextIsAnnounced)
     for (int n = 0; n < kFiles; ++n)
         ASSERT_EQ(checked[n], n);
     EXPECT_EQ(search.counters().DupCount, 0);
-    SearchState.store(SearchRunning);
 }
 
 } // namespace

@@ -261,7 +261,6 @@ protected:
     {
         ReleaseDBChecksum();
         SetDBDataPath(m_previousPath);
-        SearchState.store(SearchRunning);
     }
 
     enum class Kind { Checksum, FirstBlock, Picture };

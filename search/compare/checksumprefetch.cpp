@@ -30,8 +30,10 @@ constexpr qint64 kLargeFile = 1 << 20;
 constexpr size_t kBatch = 64;
 } // namespace
 
-ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock, PathKeyOf keyOf)
+ChecksumPrefetch::ChecksumPrefetch(
+    ContentReader &reader, int threads, qint64 firstBlock, PathKeyOf keyOf, const SearchRunControl *run)
     : m_Reader(reader)
+    , m_Run(run)
     , m_FirstBlock(firstBlock)
     , m_KeyOf(keyOf)
 {
@@ -65,7 +67,7 @@ void ChecksumPrefetch::stop()
 bool ChecksumPrefetch::stopped() const
 {
     return m_Stop.load(std::memory_order_relaxed)
-        || SearchState.load(std::memory_order_relaxed) == SearchStop;
+        || (m_Run && m_Run->State.load(std::memory_order_relaxed) == SearchStop);
 }
 
 std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(

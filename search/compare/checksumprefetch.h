@@ -74,8 +74,9 @@ public:
     // firstBlock: how much a first-block request reads; keyOf: the hash
     // whole jobs are filed by (a test's may make paths meet).
     using PathKeyOf = size_t (*)(QStringView path);
-    ChecksumPrefetch(
-        ContentReader &reader, int threads, qint64 firstBlock = kFirstBlock, PathKeyOf keyOf = nullptr);
+    // run: the search whose stop ends the reads (besides stop()).
+    ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock = kFirstBlock,
+        PathKeyOf keyOf = nullptr, const SearchRunControl *run = nullptr);
     ~ChecksumPrefetch();
     ChecksumPrefetch(const ChecksumPrefetch &) = delete;
     ChecksumPrefetch &operator=(const ChecksumPrefetch &) = delete;
@@ -109,7 +110,7 @@ public:
     bool settled(const Job &ticket);
 
     // Drops the queued work; running reads end at their next block. Called
-    // by the destructor; a stopped search (SearchState 3) stops reads too.
+    // by the destructor; a stopped search stops reads too.
     void stop();
     int busyWorkers() const { return m_Busy.load(); }
 
@@ -157,6 +158,7 @@ private:
     bool stopped() const;
 
     ContentReader &m_Reader;
+    const SearchRunControl *m_Run;
     const qint64 m_FirstBlock;
     PathKeyOf m_KeyOf;
     mutable std::mutex m_Lock;

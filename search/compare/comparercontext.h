@@ -19,6 +19,7 @@ class ArchiveTempFiles;
 class ChecksumStore;
 class MediaFacts;
 class FingerprintsAhead;
+struct SearchRunControl;
 
 // What the fingerprint comparers share with the per-file check of their
 // search. The check owns everything; the pointers follow its setters.
@@ -28,6 +29,7 @@ struct ComparerContext
     CStringCollection2 &collection;
     CompareCounters &counters;
     const qint32 &currentSourceNr;
+    SearchRunControl &run; // the search whose stop ends a comparison
     SearchLog *log = nullptr;
     SearchProgress *progress = nullptr;
     ArchiveTempFiles *archive = nullptr;

@@ -30,10 +30,11 @@ const QString kModule = u"frmDupSearch"_s;
 }
 
 ContentComparer::ContentComparer(
-    const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes)
+    const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes, SearchRunControl &run)
     : m_Settings(settings)
     , m_Counters(counters)
     , m_Bytes(bytes)
+    , m_Run(run)
 { }
 
 ContentComparer::~ContentComparer() = default;
@@ -198,12 +199,12 @@ bool ContentComparer::pollWhileWaiting()
 {
     if (m_Progress) {
         m_Progress->doEvents();
-        if (SearchState.load() == SearchPaused)
-            m_Progress->pause();
+        if (m_Run.State.load() == SearchPaused)
+            m_Progress->pause(m_Run);
     }
-    const qint32 state = SearchState.load();
+    const qint32 state = m_Run.State.load();
     if (state == SearchSkipComparison) {
-        SearchState.store(SearchRunning);
+        m_Run.State.store(SearchRunning);
         return false;
     }
     return state != SearchStop;
@@ -272,11 +273,11 @@ bool ContentComparer::ensureChecksum(
             m_Prefetch->markWhole(diskPath);
         if (plain && m_Reader) {
             made = m_Reader->whole(
-                diskPath, [] { return SearchState.load() == SearchStop; }, ahead, errorText);
+                diskPath, [this] { return m_Run.State.load() == SearchStop; }, ahead, errorText);
             if (made == HashResult::Done)
                 record.setHashSlot(0, std::move(ahead));
         } else {
-            made = CreateHashFromFile(diskPath, record, errorText);
+            made = CreateHashFromFile(diskPath, record, errorText, m_Run);
         }
         break;
     }

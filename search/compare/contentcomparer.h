@@ -19,6 +19,7 @@ class ChecksumStore;
 class ArchiveTempFiles;
 class SearchLog;
 class SearchProgress;
+struct SearchRunControl;
 class ContentReader;
 
 // Decides whether a new file has the content of its key partner: two names
@@ -30,7 +31,9 @@ class ContentReader;
 class ContentComparer
 {
 public:
-    ContentComparer(const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes);
+    // run: the search whose pause, skip and stop the comparisons obey.
+    ContentComparer(const CompareSettings &settings, CompareCounters &counters, ByteComparer &bytes,
+        SearchRunControl &run);
     ~ContentComparer();
 
     void setStore(ChecksumStore *store) { m_Store = store; }
@@ -44,6 +47,8 @@ public:
     // digest (on this thread through the checksum routine, with its progress).
     void setReader(ContentReader *reader) { m_Reader = reader; }
     ContentReader &reader();
+    // The run state the comparisons obey.
+    SearchRunControl &runControl() const { return m_Run; }
     // How much of a file its first stage reads.
     qint64 firstBlockSize() const;
 
@@ -116,6 +121,7 @@ private:
     const CompareSettings &m_Settings;
     CompareCounters &m_Counters;
     ByteComparer &m_Bytes;
+    SearchRunControl &m_Run;
     ChecksumStore *m_Store = nullptr;
     ArchiveTempFiles *m_Archive = nullptr;
     SearchLog *m_Log = nullptr;

@@ -27,16 +27,18 @@ using namespace Qt::StringLiterals;
 using namespace duplicatesearch_detail;
 
 DuplicateSearch::DuplicateSearch(
-    TreeListModel &grid, const CompareSettings &settings, CompareCounters *counters)
+    TreeListModel &grid, const CompareSettings &settings, CompareCounters *counters, SearchRunControl *run)
     : m_Settings(settings)
     , m_Counters(counters ? *counters : m_OwnCounters)
+    , m_Run(run ? *run : m_OwnRun)
     , m_Rows(grid, settings, m_Counters)
-    , m_Bytes(settings)
-    , m_Content(settings, m_Counters, m_Bytes)
+    , m_Bytes(settings, m_Run)
+    , m_Content(settings, m_Counters, m_Bytes, m_Run)
     , m_Context { .settings = settings,
         .collection = m_Collection,
         .counters = m_Counters,
-        .currentSourceNr = m_CurrentSourceNr }
+        .currentSourceNr = m_CurrentSourceNr,
+        .run = m_Run }
     , m_Pictures(m_Context)
     , m_Audio(m_Context)
 {
@@ -140,8 +142,8 @@ void DuplicateSearch::innerLoopProgress()
         } else if (m_Progress->hasPendingInput()) {
             m_Progress->doEvents();
         }
-        if (SearchState.load() == SearchPaused)
-            m_Progress->pause();
+        if (m_Run.State.load() == SearchPaused)
+            m_Progress->pause(m_Run);
     }
 }
 
@@ -171,7 +173,7 @@ void DuplicateSearch::joinFollowing(
             writeBack(other);
         }
         innerLoopProgress();
-        if (SearchState.load() == SearchStop)
+        if (m_Run.State.load() == SearchStop)
             break;
     }
     m_LastRefresh = {};
@@ -191,7 +193,7 @@ void DuplicateSearch::markFollowing(const QString &key, qint32 from, FileInfoRec
             m_Collection.SetGroupID(node, 1);
         }
         innerLoopProgress();
-        if (SearchState.load() == SearchStop)
+        if (m_Run.State.load() == SearchStop)
             break;
     }
 }
@@ -205,8 +207,8 @@ void DuplicateSearch::Search_CheckFile(const QString &folder, const QString &fil
             folder, fileName, fullPath, size, dateModified, dateCreated, attributes, archiveKind, nullptr);
     } catch (const std::bad_alloc &) {
         // Out of memory ends the walk without a report.
-        SearchState.store(SearchStop);
-        SearchStopReason.store(StopReasonMemory);
+        m_Run.State.store(SearchStop);
+        m_Run.StopReason.store(StopReasonMemory);
     }
 }
 
@@ -225,8 +227,8 @@ void DuplicateSearch::Search_CheckFile(WalkFile &f)
         checkFile(f.folder, f.fileName, f.fullPath, f.size, f.dateModified, f.dateCreated, f.attributes,
             f.archiveKind, &f);
     } catch (const std::bad_alloc &) {
-        SearchState.store(SearchStop);
-        SearchStopReason.store(StopReasonMemory);
+        m_Run.State.store(SearchStop);
+        m_Run.StopReason.store(StopReasonMemory);
     }
 }
 
@@ -317,7 +319,7 @@ void DuplicateSearch::checkFile(const QString &folder, const QString &fileName, 
                 return;
             if (met == Meeting::Again)
                 continue;
-            if (SearchState.load() == SearchStop)
+            if (m_Run.State.load() == SearchStop)
                 return;
             if (met == Meeting::None) {
                 if (c.runningNr == 0)

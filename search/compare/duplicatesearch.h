@@ -2,6 +2,7 @@
 
 #include "records/chunkedarray.h"
 #include "records/cstringcollection2.h"
+#include "records/searchstate.h"
 #include "search/compare/bytecomparer.h"
 #include "search/compare/bytegroups.h"
 #include "search/compare/checksumprefetch.h"
@@ -54,9 +55,10 @@ class DuplicateSearch
 public:
     // counters: the store the search writes its figures into (the result
     // window's, whose totals marking and the view go on keeping); without
-    // one the search keeps its own.
-    DuplicateSearch(
-        TreeListModel &grid, const CompareSettings &settings, CompareCounters *counters = nullptr);
+    // one the search keeps its own. run: the state of the search run that
+    // pauses, skips and stops it; without one the search keeps its own.
+    DuplicateSearch(TreeListModel &grid, const CompareSettings &settings, CompareCounters *counters = nullptr,
+        SearchRunControl *run = nullptr);
 
     void setLog(SearchLog *log);
     void setProgress(SearchProgress *progress);
@@ -142,6 +144,7 @@ public:
 
     CStringCollection2 &collection() { return m_Collection; }
     CompareCounters &counters() { return m_Counters; }
+    SearchRunControl &runControl() { return m_Run; }
     ResultRows &rows() { return m_Rows; }
     ContentComparer &content() { return m_Content; }
     ByteComparer &bytes() { return m_Bytes; }
@@ -226,6 +229,8 @@ private:
     CStringCollection2 m_Collection;
     CompareCounters m_OwnCounters;
     CompareCounters &m_Counters;
+    SearchRunControl m_OwnRun;
+    SearchRunControl &m_Run;
     std::vector<bool> m_PastFirst; // by node: counted in PastFirstBlock
     ResultRows m_Rows;
     ByteComparer m_Bytes;

@@ -87,7 +87,8 @@ void DuplicateSearch::enableChecksumPrefetch(int threads)
         if (type == DRIVE_REMOTE || type == DRIVE_REMOVABLE || type == DRIVE_CDROM)
             threads = 1;
     }
-    m_Prefetch = std::make_unique<ChecksumPrefetch>(m_Content.reader(), threads, m_Content.firstBlockSize());
+    m_Prefetch = std::make_unique<ChecksumPrefetch>(
+        m_Content.reader(), threads, m_Content.firstBlockSize(), nullptr, &m_Run);
     m_Content.setPrefetch(m_Prefetch.get());
 }
 

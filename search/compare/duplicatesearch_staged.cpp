@@ -363,7 +363,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
             for (qint32 nr : nrs)
                 resolveStored(k, nr);
         }
-        if (SearchState.load() == SearchStop)
+        if (m_Run.State.load() == SearchStop)
             return false;
         if (firstNr != 0)
             st = m_Content.firstStage(rec, diskPath, false, firstDigest);
@@ -451,7 +451,7 @@ bool DuplicateSearch::stagedMatch(const QString &key, FileInfoRecord &rec, QStri
     }
     if (byIdentity != 0 && (match == 0 || byIdentity < match))
         match = byIdentity;
-    if (SearchState.load() == SearchStop)
+    if (m_Run.State.load() == SearchStop)
         return false;
     if (match != 0) {
         notePastFirst(k.nodes[size_t(match - 1)]);

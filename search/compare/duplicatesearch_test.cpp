@@ -53,7 +53,6 @@ protected:
         m_settings.m_GruppenID = 3;
         m_settings.SourceFolders = { m_tree.path() };
     }
-    void TearDown() override { SearchState.store(SearchRunning); }
 
     DuplicateSearch &start()
     {

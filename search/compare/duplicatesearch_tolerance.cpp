@@ -46,8 +46,8 @@ void DuplicateSearch::comparerProgress(std::chrono::steady_clock::time_point &la
     } else if (m_Progress->hasPendingInput()) {
         m_Progress->doEvents();
     }
-    if (SearchState.load() == SearchPaused)
-        m_Progress->pause();
+    if (m_Run.State.load() == SearchPaused)
+        m_Progress->pause(m_Run);
 }
 
 qint32 DuplicateSearch::Search_ComparePartialName(
@@ -82,7 +82,7 @@ qint32 DuplicateSearch::Search_ComparePartialName(
                 }
             }
             comparerProgress(lastRefresh);
-            if (SearchState.load() == SearchStop)
+            if (m_Run.State.load() == SearchStop)
                 return;
         }
     });
@@ -121,7 +121,7 @@ qint32 DuplicateSearch::Search_CompareAudioSeconds(
                 }
             }
             comparerProgress(lastRefresh);
-            if (SearchState.load() == SearchStop)
+            if (m_Run.State.load() == SearchStop)
                 return;
         }
     });

@@ -89,11 +89,7 @@ void PrintTo(const Case &c, std::ostream *os)
 class ReadChangeTest : public ::testing::TestWithParam<std::tuple<Case, Change>>
 {
 protected:
-    void TearDown() override
-    {
-        SetAfterReadHook(nullptr);
-        SearchState.store(SearchRunning);
-    }
+    void TearDown() override { SetAfterReadHook(nullptr); }
 };
 
 TEST_P(ReadChangeTest, FileChangedWhileReadLeavesItsGroupAndIsLogged)

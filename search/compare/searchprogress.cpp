@@ -1,7 +1,6 @@
 #include "search/compare/searchprogress.h"
 
 #include "platform/compat/vbformat.h"
-#include "records/searchstate.h"
 
 #include <chrono>
 #include <thread>
@@ -15,12 +14,12 @@ void SearchProgress::setCount(Counter counter, qint64 value)
     setCounter(counter, VbFormatNumber(double(value), u"###,###,##0"_s));
 }
 
-void SearchProgress::pause()
+void SearchProgress::pause(const SearchRunControl &run)
 {
     // Only the window's run buttons can end a pause, so input keeps flowing.
-    while (SearchState.load() == SearchPaused) {
+    while (run.State.load() == SearchPaused) {
         doEvents();
-        if (SearchState.load() == SearchPaused)
+        if (run.State.load() == SearchPaused)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
 }

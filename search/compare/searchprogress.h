@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/progresspanel.h"
+#include "records/searchstate.h"
 
 #include <QString>
 
@@ -25,7 +26,7 @@ public:
     // Shows the time since the search started and lets pending input through.
     virtual void showProgress2() { doEvents(); }
     // Holds the caller while the search is paused.
-    virtual void pause();
+    virtual void pause(const SearchRunControl &run);
 };
 
 } // namespace velmor

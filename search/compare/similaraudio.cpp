@@ -91,9 +91,9 @@ void SimilarAudio::Search_CreateAudioHash(
     qint32 exitCode = 0;
     QString runError;
     const bool ran = ExecuteCommandAndReadConsoleOutputApart(fingerprintProgram(), arguments, out, err,
-        runError, exitCode, kFingerprintTimeoutMs, [] { return SearchState.load() == SearchStop; });
+        runError, exitCode, kFingerprintTimeoutMs, [this] { return m.run.State.load() == SearchStop; });
     if (!ran) {
-        if (SearchState.load() == SearchStop) {
+        if (m.run.State.load() == SearchStop) {
             stopped = true;
             return;
         }
@@ -190,7 +190,7 @@ qint32 SimilarAudio::Search_CompareSimilarAudio(
                     && !c.HaveErrorMessage && c.SIZE > 0;
                 if (!take) {
                     m.betweenCandidates(lastRefresh);
-                    if (SearchState.load() == SearchStop)
+                    if (m.run.State.load() == SearchStop)
                         break;
                     continue;
                 }
@@ -251,7 +251,7 @@ qint32 SimilarAudio::Search_CompareSimilarAudio(
                 candidateCopyMade = false;
             }
             m.betweenCandidates(lastRefresh);
-            if (SearchState.load() == SearchStop)
+            if (m.run.State.load() == SearchStop)
                 break;
         }
         if (candidateCopyMade)

@@ -110,7 +110,6 @@ protected:
         m_settings.m_AudioMatchPercent = 70;
         m_settings.m_AudioFingerprintProgram = u"fpcalc"_s;
     }
-    void TearDown() override { SearchState.store(SearchRunning); }
     DuplicateSearch &start()
     {
         m_grid.clear();
@@ -225,11 +224,11 @@ TEST_F(SimilarAudioTest, StopEndsAHangingProgramWithoutAnyLine)
     feed(a);
     // Stops once the program is known to hang (it leaves a mark first).
     const QString hanging = m_settings.m_AudioFingerprintProgram + u".hanging"_s;
-    std::thread stopper([hanging] {
+    std::thread stopper([hanging, &search] {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (!QFileInfo::exists(hanging) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        SearchState.store(SearchStop);
+        search.runControl().State.store(SearchStop);
     });
     const auto began = std::chrono::steady_clock::now();
     feed(hang);

@@ -315,7 +315,7 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
                     && !c.HaveErrorMessage && c.SIZE > 0;
                 if (!take) {
                     m.betweenCandidates(lastRefresh);
-                    if (SearchState.load() == SearchStop)
+                    if (m.run.State.load() == SearchStop)
                         break;
                     continue;
                 }
@@ -425,7 +425,7 @@ qint32 SimilarPictures::Search_CompareSimilarPics(
                 candidateCopyMade = false;
             }
             m.betweenCandidates(lastRefresh);
-            if (SearchState.load() == SearchStop)
+            if (m.run.State.load() == SearchStop)
                 break;
         }
         if (newCopyMade)

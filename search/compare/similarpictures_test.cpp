@@ -92,7 +92,6 @@ protected:
         ApplyPictureHashSetup(DerivePictureHashSetup(PictureHash_aHash, 0, 0, 0), m_settings, h);
         CurrentHashingState() = h;
     }
-    void TearDown() override { SearchState.store(SearchRunning); }
 
     DuplicateSearch &start()
     {

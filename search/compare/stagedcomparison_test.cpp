@@ -172,7 +172,6 @@ protected:
         m_settings.m_GruppenID = 3;
         m_settings.SourceFolders = { m_tree.path() };
     }
-    void TearDown() override { SearchState.store(SearchRunning); }
 
     QString make(const QString &relative, const QByteArray &content)
     {
@@ -886,7 +885,7 @@ TEST_F(StagedComparisonTest, StopEndsTheWorkersReads)
     // The workers that take first blocks end up in whole reads; whether the
     // last of the four joins them depends on when it woke, so at least three read.
     ASSERT_TRUE(waitFor([&] { return reading.load() >= 3 && search->busyWorkers() == reading.load(); }));
-    SearchState.store(SearchStop);
+    search->runControl().State.store(SearchStop);
     EXPECT_TRUE(waitFor([&] { return search->busyWorkers() == 0; }));
     EXPECT_LE(reading.load(), 4); // the other queued files were dropped, not started
 }

@@ -10,6 +10,7 @@ namespace velmor {
 struct CompareCounters;
 struct CompareSettings;
 struct SearchCounters;
+struct SearchRunControl;
 class ArchiveTempFiles;
 
 // What the search run offers an archive scanner. SearchRun implements it;
@@ -44,8 +45,11 @@ public:
     virtual void Search_ShowProgress() = 0;
     // Lets pending input through when some is waiting (between refreshes).
     virtual void DoEventsIfInput() = 0;
-    // Holds while SearchState is 1.
+    // Holds while the run is paused.
     virtual void Pause() = 0;
+    // The run's state: the scanners poll it for a pause, a skip or a stop,
+    // and set a stop at the duplicate limit.
+    virtual SearchRunControl &runControl() = 0;
 
     // The file filter for a member: datesGiven with whole day numbers
     // (7-Zip family: date1 modified, date2 created), dosDateTime with a DOS
@@ -73,8 +77,8 @@ public:
 //   run.setArchiveScanner(&scanners);       // before Search_Start
 //
 // Without a scanner the dispatch counts the archive in ArchivesScanned and
-// goes on. SearchState 3 after a scan ends the walk; the scanner sets 5 back
-// to 0 itself.
+// goes on. A run state of 3 (stop) after a scan ends the walk; the scanner
+// sets 5 (stop this archive) back to 0 itself.
 class ArchiveScanner
 {
 public:

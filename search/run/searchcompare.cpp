@@ -63,7 +63,7 @@ void CompareStage::begin(
 {
     // Each search counts from nothing.
     *m_Store = CompareCounters {};
-    m_Search = std::make_unique<DuplicateSearch>(grid, m_Settings, m_Store);
+    m_Search = std::make_unique<DuplicateSearch>(grid, m_Settings, m_Store, m_State.Control.get());
     m_Search->setLog(log);
     m_Search->setProgress(progress);
     m_Search->setArchive(archive);

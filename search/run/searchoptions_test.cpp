@@ -60,8 +60,6 @@ TEST(SearchOptionsRun, TheOptionsAloneMakeTheGroups)
     EXPECT_EQ(groups, (QList<QStringList> { { u"one/a.bin"_s, u"two/a.bin"_s } }));
 
     ClearFilterSettings();
-    SearchState = SearchRunning;
-    SearchStopReason = StopReasonNone;
     g_SearchLogFile = log;
 }
 

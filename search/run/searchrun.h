@@ -129,12 +129,13 @@ public:
     void setSkipEnabled(bool on) override;
     void showProgress() override { Search_ShowProgress(); }
     void showProgress2() override { Search_ShowProgress2(); }
-    void pause() override { Pause(); }
+    void pause(const SearchRunControl &) override { Pause(); }
 
     // --- ArchiveScanHost --------------------------------------------------------------------------------
     const CompareSettings &settings() const override { return m_Settings; }
     SearchCounters &searchCounters() override { return m_Counters; }
     CompareCounters &compareCounters() override;
+    SearchRunControl &runControl() override { return *Control; }
     void setLabel(RunLabel label, const QString &text) override;
     void setStopEnabled(int index, bool enabled) override;
     void resetProgressRefresh() override { m_LastProgressRefresh = {}; }

@@ -125,12 +125,7 @@ protected:
         m_setup.contentCompare = 1; // MD5
         m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
     }
-    void TearDown() override
-    {
-        SearchState = SearchRunning;
-        SearchStopReason = StopReasonNone;
-        ClearFilterSettings();
-    }
+    void TearDown() override { ClearFilterSettings(); }
 
     void addSource(const QString &path, bool subfolders = true)
     {
@@ -352,11 +347,11 @@ TEST_F(SearchRunTest, StopInTheSecondOfThreeSources)
     m_window.action = 1;
     ScriptedMsgBox box({ IDYES });
     m_window.onPump = [this](int) {
-        if (m_run->StepNr == 2 && counters().FilesFound >= 6 && SearchState == SearchRunning)
+        if (m_run->StepNr == 2 && counters().FilesFound >= 6 && m_run->runState() == SearchRunning)
             m_run->cmdStop_Click(0);
     };
     EXPECT_FALSE(search());
-    EXPECT_EQ(SearchStopReason, StopReasonUser);
+    EXPECT_EQ(m_run->stopReason(), StopReasonUser);
     EXPECT_EQ(m_window.menus, (QStringList { u"0 "_s + at("s1"), u"1 "_s + at("s2") }));
     const QStringList lines = log();
     EXPECT_TRUE(lines.contains(u"Durchsuche: "_s + at("s2")));
@@ -367,6 +362,25 @@ TEST_F(SearchRunTest, StopInTheSecondOfThreeSources)
     EXPECT_EQ(m_window.saves, 0);
     EXPECT_EQ(box.count(), 1);
     EXPECT_EQ(m_window.busy, 0);
+}
+
+// Each run owns its state: a stop pressed in another window's run during this
+// search is not seen by it.
+TEST_F(SearchRunTest, AStopInAnotherRunLeavesThisSearchGoing)
+{
+    const QByteArray a = bytes(3000, 1);
+    make("a1", a);
+    make("sub/a2", a);
+    addSource(m_tree.path());
+    test::FakeSearchWindow otherWindow;
+    SearchRun other(otherWindow, m_setup);
+    m_window.onPump = [&other](int) { other.cmdStop_Click(5); };
+    ScriptedMsgBox box;
+    EXPECT_FALSE(search());
+    EXPECT_EQ(groups(), (QList<QStringList> { { u"a1"_s, u"sub/a2"_s } }));
+    EXPECT_EQ(m_run->runState(), SearchRunning);
+    EXPECT_EQ(m_run->stopReason(), StopReasonNone);
+    EXPECT_EQ(other.runState(), SearchStop);
 }
 
 TEST_F(SearchRunTest, PauseHoldsUntilResumedAndSkipLeavesTheWalkGoing)
@@ -396,7 +410,7 @@ TEST_F(SearchRunTest, PauseHoldsUntilResumedAndSkipLeavesTheWalkGoing)
     EXPECT_EQ(m_window.stopCaptions.first(), u"1:Fortsetzen*"_s);
     EXPECT_TRUE(m_window.stopCaptions.contains(u"1:Anhalten"_s));
     EXPECT_EQ(counters().FilesFound, 6);
-    EXPECT_EQ(SearchStopReason, StopReasonNone);
+    EXPECT_EQ(m_run->stopReason(), StopReasonNone);
 }
 
 TEST_F(SearchRunTest, StopDuringTheCountEndsWithoutWalking)
@@ -406,7 +420,7 @@ TEST_F(SearchRunTest, StopDuringTheCountEndsWithoutWalking)
     addSource(m_tree.path());
     m_window.playSound = true;
     m_window.onPump = [this](int) {
-        if (m_run->StepNr == 1 && SearchState == SearchRunning)
+        if (m_run->StepNr == 1 && m_run->runState() == SearchRunning)
             m_run->cmdStop_Click(5);
     };
     ScriptedMsgBox box;
@@ -431,7 +445,7 @@ TEST_F(SearchRunTest, DuplicateLimitStopsAndAfterSearchActionsStillRun)
     m_setup.soundFile = sound;
     m_window.playSound = true;
     EXPECT_FALSE(search());
-    EXPECT_EQ(SearchStopReason, StopReasonMaxDuplicates);
+    EXPECT_EQ(m_run->stopReason(), StopReasonMaxDuplicates);
     EXPECT_EQ(counters().DupCount, 2);
     EXPECT_TRUE(log().contains(
         u"Die Suche wurde abgebrochen, da die festgelegte Maximalanzahl von 2 Duplikaten gefunden wurde."_s));

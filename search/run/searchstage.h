@@ -14,6 +14,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 
 namespace velmor {
 
@@ -174,8 +175,9 @@ struct SearchRunState
     quint8 CurrentIncludeSubfolders = 0;
     bool m_TempFolderInSource = false;
     bool QuellSerialsAllSame = true;
-    // The run's state (running, paused, a stop) and why it last stopped.
-    SearchRunControl *Control = &g_SharedSearchRun;
+    // The run's own state (running, paused, a stop) and why it last stopped;
+    // the comparisons and the scanners of the run are handed it.
+    std::unique_ptr<SearchRunControl> Control = std::make_unique<SearchRunControl>();
     std::atomic<qint32> &runState() const { return Control->State; }
     std::atomic<qint32> &stopReason() const { return Control->StopReason; }
     QString m_WindowTitle;

@@ -46,7 +46,7 @@ public:
     void resetProgressBar() override { }
     void doEvents() override { }
     void pumpAt(Clock::time_point) override { }
-    bool pausedOrStopped() override { return SearchState == SearchStop; }
+    bool pausedOrStopped() override { return run && run->runState() == SearchStop; }
     bool progressRefreshDueAt(Clock::time_point, bool) const override { return false; }
     void markProgressRefreshed() override { }
     void Search_ShowProgress() override { }
@@ -54,6 +54,7 @@ public:
     std::chrono::milliseconds refreshIntervalLong() const override { return std::chrono::hours(1); }
 
     test::FakeSearchWindow win;
+    const SearchRunState *run = nullptr; // whose stop the stages see
     QStringList lines;
     std::map<RunLabel, QString> labels;
 };
@@ -96,13 +97,9 @@ protected:
         m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
         m_root = CanonicalFolder(m_tree.path());
         ClearFilterSettings();
+        m_host.run = &m_state;
     }
-    void TearDown() override
-    {
-        SearchState = SearchRunning;
-        SearchStopReason = StopReasonNone;
-        ClearFilterSettings();
-    }
+    void TearDown() override { ClearFilterSettings(); }
     QString at(const char *relative) const { return m_root + u'/' + QString::fromUtf8(relative); }
     void make(const char *relative, const QByteArray &content) { m_tree.createFile(relative, content); }
     void addSource(const QString &path, quint8 subfolders = 1, qint32 serial = 1)
@@ -312,6 +309,7 @@ TEST_F(SearchStageTest, TheFinishSaysWhyTheSearchEndedAndActsAfterIt)
         m_state.m_Settings.m_MaxDuplicates = 7;
         addSource(m_root);
         RecordingHost host;
+        host.run = &m_state;
         host.win.saveReport = true;
         PlanStage steps(m_state, m_setup, host);
         steps.buildStepList();
@@ -321,7 +319,7 @@ TEST_F(SearchStageTest, TheFinishSaysWhyTheSearchEndedAndActsAfterIt)
         compare.prepareWalk(u"Inhalt"_s, 0, false);
         compare.endWalk();
         host.win.setBusy(true);
-        SearchStopReason = c.reason;
+        m_state.stopReason() = c.reason;
         FinishStage finish(m_state, m_setup, host, compare);
         ScriptedMsgBox box;
         bool result = false;
@@ -363,6 +361,7 @@ TEST_F(SearchStageTest, TheFinishLogsTheDurationAsATimeOrWithItsDays)
         plan();
         addSource(m_root);
         RecordingHost host;
+        host.run = &m_state;
         PlanStage steps(m_state, m_setup, host);
         steps.buildStepList();
         steps.showStep();
@@ -370,7 +369,7 @@ TEST_F(SearchStageTest, TheFinishLogsTheDurationAsATimeOrWithItsDays)
         compare.begin(host.win.tvwPL(), nullptr, nullptr, nullptr);
         compare.prepareWalk(u"Inhalt"_s, 0, false);
         compare.endWalk();
-        SearchStopReason = StopReasonNone;
+        m_state.stopReason() = StopReasonNone;
         FinishStage finish(m_state, m_setup, host, compare);
         ScriptedMsgBox box;
         bool result = false;

@@ -47,12 +47,7 @@ protected:
         m_setup.compareMethod = 0;
         m_setup.tempFolder = m_logDir.filePath(u"tmp"_s);
     }
-    void TearDown() override
-    {
-        SearchState = SearchRunning;
-        SearchStopReason = StopReasonNone;
-        ClearFilterSettings();
-    }
+    void TearDown() override { ClearFilterSettings(); }
     // A whole search of the tree as one source folder; its groups as sorted
     // names below the tree, the groups sorted.
     Groups search(const test::TempTree &tree)

@@ -157,9 +157,9 @@ TEST(SearchPanel, AWholeSearchShowsOnThePanel)
     // Pause from the button; a second click inside the wait resumes.
     panel.setStopEnabled(1, true);
     panel.cmdStop[1]->click();
-    EXPECT_EQ(SearchState, SearchPaused);
+    EXPECT_EQ(run.runState(), SearchPaused);
     QTimer::singleShot(0, panel.cmdStop[1], &QPushButton::click);
     run.Pause();
-    EXPECT_EQ(SearchState, SearchRunning);
+    EXPECT_EQ(run.runState(), SearchRunning);
     EXPECT_EQ(panel.cmdStop[1]->text(), u"Anhalten"_s);
 }

@@ -15,7 +15,7 @@ namespace velmor::test {
 struct ResultFixture
 {
     ResultFixture()
-        : context(grid, marking, counters, sources, QString())
+        : context(grid, marking, counters, sources, QString(), host.run)
     { }
 
     TreeListModel grid;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "preview/previewhost.h"
+#include "records/searchstate.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -71,8 +72,7 @@ public:
     void setPanelText(int, const QString &) override { }
     void DisableControls() override { ++busy; }
     void EnableControls() override { --busy; }
-    int SearchState() const override { return searchState; }
-    void setSearchState(int s) override { searchState = s; }
+    SearchRunControl &runControl() override { return run; }
 
     TreeListModel grid;
     TreeListRowId root = 0;
@@ -85,7 +85,8 @@ public:
     QString bound = u"200"_s;
     QString lastVorschauDatei, logFile;
     QStringList commands, log, shell;
-    int checkToggles = 0, busy = 0, closes = 0, searchState = 0;
+    int checkToggles = 0, busy = 0, closes = 0;
+    SearchRunControl run;
 
 private:
     int m_number = 0;

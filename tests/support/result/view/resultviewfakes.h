@@ -36,6 +36,7 @@ public:
     }
     bool isBusy() const override { return busy; }
     void setBusy(bool on) override { busy = on; }
+    SearchRunControl &runControl() override { return run; }
     void setWaitCursor(bool on) override { waitCursor = on; }
     bool hasCommand(int) const override { return true; }
     bool isChecked(int id) const override { return checked.contains(id); }
@@ -115,6 +116,7 @@ public:
     void Show_Shortcuts() override { ++shortcutEditor; }
 
     bool busy = false, progressShown = false, waitCursor = false, findBox = true;
+    SearchRunControl run; // the state the long loops poll
     bool usesDel = false, usesF2 = false, usesSpace = false;
     int disableCalls = 0, enableCalls = 0, findIcon = 86, findFocus = 0, progress = 0, taskbar = -1,
         pumps = 0;

@@ -100,8 +100,6 @@ public:
         g_IniFile = m_saved[1];
         g_SearchLogFile = m_saved[2];
         g_TempPath = m_saved[3];
-        SearchState = SearchRunning;
-        SearchStopReason = StopReasonNone;
     }
     QString path() const { return m_dir.path(); }
     QString tree() const { return m_dir.filePath(u"tree"_s); }
