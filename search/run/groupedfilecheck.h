@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <atomic>
+#include <thread>
 #include <vector>
 
 namespace velmor {
@@ -24,5 +26,35 @@ struct GroupedFileChange
 // names. Reads the grid from several threads where it holds many rows: the
 // caller must not change it meanwhile.
 std::vector<GroupedFileChange> FindChangedGroupedFiles(const TreeListModel &grid);
+
+// The same look-ups begun on threads of their own, so that the caller can do
+// other work that leaves the grid alone (and reads no file it will show)
+// until take(). A check not taken is left off and waited for when it goes.
+class GroupedFileCheck
+{
+public:
+    explicit GroupedFileCheck(const TreeListModel &grid);
+    ~GroupedFileCheck();
+    GroupedFileCheck(const GroupedFileCheck &) = delete;
+    GroupedFileCheck &operator=(const GroupedFileCheck &) = delete;
+
+    // The caller's thread takes the runs of groups still left, waits for the
+    // others, and gets what FindChangedGroupedFiles gives. Once.
+    std::vector<GroupedFileChange> take();
+
+private:
+    void work();
+    void checkRun(size_t run);
+    void join();
+
+    const TreeListModel &m_Grid;
+    TreeListModel::KeyId m_Fid, m_Path, m_Name, m_Archiv;
+    TreeListRowId m_Root = 0;
+    size_t m_Groups = 0, m_RunGroups = 1, m_Runs = 0;
+    std::atomic<size_t> m_NextRun { 0 };
+    std::atomic<bool> m_LeftOff { false };
+    std::vector<std::vector<GroupedFileChange>> m_Found; // by run
+    std::vector<std::thread> m_Workers;
+};
 
 } // namespace velmor

@@ -37,6 +37,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include <fcntl.h>
@@ -197,7 +198,22 @@ void FinishStage::Search_DeleteTempFiles()
     });
 }
 
-void FinishStage::Search_RecheckGroupedFiles()
+std::unique_ptr<GroupedFileCheck> FinishStage::Search_StartRecheck()
+{
+    std::unique_ptr<GroupedFileCheck> check;
+    ErrorTrap trap(u"Search_StartRecheck"_s, kModule);
+    trap.run([&] {
+        const TreeListModel &grid = m_Host.window().tvwPL();
+        if (grid.rowCount() < 2)
+            return;
+        // No events from here until the check is taken: its threads read the grid.
+        doEvents();
+        check = std::make_unique<GroupedFileCheck>(grid);
+    });
+    return check;
+}
+
+void FinishStage::Search_RecheckGroupedFiles(std::unique_ptr<GroupedFileCheck> check)
 {
     qint32 position = 0;
     ErrorTrap trap(u"Search_RecheckGroupedFiles"_s, kModule, { debugRef(position) });
@@ -208,8 +224,10 @@ void FinishStage::Search_RecheckGroupedFiles()
         CompareCounters &cc = m_Compare.search()->counters();
         const TreeListModel::KeyId kQnr = grid.keyId(u"qnr"), kSize = grid.keyId(u"size"),
                                    kAnz = grid.keyId(u"anz");
-        doEvents();
-        const std::vector<GroupedFileChange> changes = FindChangedGroupedFiles(grid);
+        if (!check)
+            check = std::make_unique<GroupedFileCheck>(grid);
+        const std::vector<GroupedFileChange> changes = check->take();
+        check.reset();
         // What the row counted in the figures goes with it.
         const auto uncount = [&](TreeListRowId row) {
             const qint64 size = ResultRows::File_GetSize(grid, row);
@@ -321,11 +339,13 @@ void FinishStage::endComparing()
     CompareCounters &cc = m_Compare.search()->counters();
     m_Compare.endDatabase();
     if (!m_Settings.ShowOnlyFilesWithoutDups) {
-        // The walk is over: the read-ahead's workers and what they kept of
-        // every file go before the rows are checked, not after (what is read
-        // from now on is read without them).
+        // The walk is over and the database written: the grouped files are
+        // looked up again while the read-ahead's workers and what they kept
+        // of every file go (that touches neither the grid nor a file; what is
+        // read from now on is read without them).
+        std::unique_ptr<GroupedFileCheck> check = Search_StartRecheck();
         m_Compare.search()->enableChecksumPrefetch(0);
-        Search_RecheckGroupedFiles();
+        Search_RecheckGroupedFiles(std::move(check));
     }
     for (RunLabel l : { RunLabel::lblSourceNr, RunLabel::lblGesamt, RunLabel::lblGesamtArchive,
              RunLabel::lblAktuellerOrdner, RunLabel::lblZipdatei, RunLabel::lblZipProgress })
