@@ -29,14 +29,51 @@ int statInFolder(const QString &folder, const QString &name, struct stat &st)
     return error;
 }
 
+// A file's look-up against the identity recorded for it (none for a member,
+// which stands or falls with its archive): whether it is gone or changed.
+struct Verdict
+{
+    bool gone = false, changed = false;
+};
+
+Verdict lookUp(const QString &folder, const QString &name, bool member, const std::optional<FileId> &was)
+{
+    struct stat st = {};
+    int error = 0;
+    if (::lstat(FileNameToBytes(member ? folder : JoinPath(folder, name)).constData(), &st) != 0) {
+        error = errno;
+        if (error == ENAMETOOLONG && !member)
+            error = statInFolder(folder, name, st);
+    }
+    const std::optional<FileId> now = error == 0 ? StatIdentity(st) : std::nullopt;
+    Verdict v;
+    if (!now) {
+        v.gone = error == ENOENT || error == ENOTDIR;
+        v.changed = !v.gone;
+    } else if (!member) {
+        v.changed = was && !was->unchanged(*now);
+    }
+    return v;
+}
+
 } // namespace
 
-GroupedFileCheck::GroupedFileCheck(const TreeListModel &grid)
+// A file gone or changed, or one written meanwhile that take() looks up.
+struct GroupedFileCheck::Entry
+{
+    GroupedFileChange change;
+    std::optional<FileId> was;
+    QString folder, name;
+    bool later = false;
+};
+
+GroupedFileCheck::GroupedFileCheck(const TreeListModel &grid, std::vector<FileId> writtenMeanwhile)
     : m_Grid(grid)
     , m_Fid(grid.findKey(u"fid"))
     , m_Path(grid.findKey(u"path"))
     , m_Name(grid.findKey(u"dupname"))
     , m_Archiv(grid.findKey(u"archiv"))
+    , m_WrittenMeanwhile(std::move(writtenMeanwhile))
 {
     if (grid.rowCount() < 2)
         return;
@@ -65,11 +102,13 @@ GroupedFileCheck::GroupedFileCheck(const TreeListModel &grid)
 GroupedFileCheck::~GroupedFileCheck()
 {
     m_LeftOff.store(true, std::memory_order_relaxed);
-    join();
+    for (std::thread &t : m_Workers)
+        t.join();
 }
 
-void GroupedFileCheck::join()
+void GroupedFileCheck::finish()
 {
+    work();
     for (std::thread &t : m_Workers)
         t.join();
     m_Workers.clear();
@@ -77,11 +116,19 @@ void GroupedFileCheck::join()
 
 std::vector<GroupedFileChange> GroupedFileCheck::take()
 {
-    work();
-    join();
+    finish();
     std::vector<GroupedFileChange> changes;
-    for (std::vector<GroupedFileChange> &found : m_Found)
-        std::move(found.begin(), found.end(), std::back_inserter(changes));
+    for (std::vector<Entry> &found : m_Found) {
+        for (Entry &e : found) {
+            if (e.later) {
+                const Verdict v = lookUp(e.folder, e.name, false, e.was);
+                if (!v.gone && !v.changed)
+                    continue;
+                e.change.gone = v.gone;
+            }
+            changes.push_back(std::move(e.change));
+        }
+    }
     m_Found.clear();
     m_Runs = 0;
     return changes;
@@ -101,7 +148,7 @@ void GroupedFileCheck::work()
 // folder first would cost two more for the few files of a folder a run holds.
 void GroupedFileCheck::checkRun(size_t run)
 {
-    std::vector<GroupedFileChange> &found = m_Found[run];
+    std::vector<Entry> &found = m_Found[run];
     const size_t to = std::min(m_Groups, (run + 1) * m_RunGroups);
     for (size_t g = run * m_RunGroups; g < to; ++g) {
         const TreeListRowId group = m_Grid.child(m_Root, int(g));
@@ -118,24 +165,19 @@ void GroupedFileCheck::checkRun(size_t run)
                 was = n >= 0 ? FileIdentityFromNumbers(numbers, n)
                              : ParseFileIdentity(m_Grid.cellText(row, m_Fid));
             }
+            // Left to take(): what the caller writes meanwhile.
+            if (was
+                && std::any_of(m_WrittenMeanwhile.begin(), m_WrittenMeanwhile.end(),
+                    [&](const FileId &id) { return id.sameFile(*was); })) {
+                found.push_back(Entry { GroupedFileChange { group, row, JoinPath(folder, name), false }, was,
+                    folder, name, true });
+                continue;
+            }
             // A member stands or falls with its archive.
-            struct stat st = {};
-            int error = 0;
-            if (::lstat(FileNameToBytes(member ? folder : JoinPath(folder, name)).constData(), &st) != 0) {
-                error = errno;
-                if (error == ENAMETOOLONG && !member)
-                    error = statInFolder(folder, name, st);
-            }
-            const std::optional<FileId> now = error == 0 ? StatIdentity(st) : std::nullopt;
-            bool gone = false, changed = false;
-            if (!now) {
-                gone = error == ENOENT || error == ENOTDIR;
-                changed = !gone;
-            } else if (!member) {
-                changed = was && !was->unchanged(*now);
-            }
-            if (gone || changed)
-                found.push_back(GroupedFileChange { group, row, JoinPath(folder, name), gone });
+            const Verdict v = lookUp(folder, name, member, was);
+            if (v.gone || v.changed)
+                found.push_back(Entry {
+                    GroupedFileChange { group, row, JoinPath(folder, name), v.gone }, {}, {}, {}, false });
         }
     }
 }

@@ -122,6 +122,22 @@ TEST(GroupedFileCheck, FindsEachFileGoneOrChangedInRowOrderWhicheverThreadReadsI
                 changes[i].path, e.group == 700 ? QString(archive + u"/inner/x"_s) : pathOf(e.group, e.file));
         }
     }
+
+    // A file the caller writes while the look-ups run is looked up after, in
+    // its place among the others.
+    GroupedFileCheck meanwhile(grid, { *LstatIdentity(pathOf(5, 0)) });
+    meanwhile.finish();
+    {
+        QFile f(pathOf(5, 0));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        ASSERT_EQ(f.write("more"), 4);
+    }
+    const std::vector<GroupedFileChange> later = meanwhile.take();
+    ASSERT_EQ(later.size(), std::size(expected) + 1);
+    EXPECT_EQ(later[1].row, rows[3][1]);
+    EXPECT_EQ(later[2].row, rows[5][0]);
+    EXPECT_FALSE(later[2].gone);
+    EXPECT_EQ(later[3].row, rows[700][1]);
 }
 
 // A file whose whole path is longer than the kernel takes at once is still
