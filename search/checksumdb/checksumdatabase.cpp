@@ -141,6 +141,11 @@ QString DBDataPath()
     return state().dataPath;
 }
 
+QString ChecksumDatabaseFile()
+{
+    return databaseFile();
+}
+
 DBProgramLog SetDBProgramLog(DBProgramLog writer)
 {
     DBProgramLog previous = std::move(state().log);

@@ -19,6 +19,8 @@ class cConnection;
 // $XDG_DATA_HOME/Velmor.
 void SetDBDataPath(const QString &dataPath);
 QString DBDataPath();
+// The database's file under the data folder.
+QString ChecksumDatabaseFile();
 
 // Where the opening failures are written as program-log lines. The start-up
 // installs the program log; until then the lines go to the debug output.

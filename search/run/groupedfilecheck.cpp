@@ -2,14 +2,11 @@
 
 #include "platform/fileidentity.h"
 #include "platform/filename.h"
-#include "platform/pathhelpers.h"
-
-#include <QHash>
 
 #include <algorithm>
 #include <cerrno>
 #include <optional>
-#include <thread>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,132 +16,175 @@ namespace velmor {
 
 namespace {
 
-struct Keys
+// A path longer than the kernel takes whole is looked up from its folder, as
+// the walk reached it.
+int statInFolder(const QString &folder, const QString &name, struct stat &st)
 {
-    TreeListModel::KeyId fid, path, name, archiv;
+    const int dirFd = ::open(FileNameToBytes(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return errno;
+    const int error
+        = ::fstatat(dirFd, FileNameToBytes(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 ? errno : 0;
+    ::close(dirFd);
+    return error;
+}
+
+// A file's look-up against the identity recorded for it (none for a member,
+// which stands or falls with its archive): whether it is gone or changed.
+struct Verdict
+{
+    bool gone = false, changed = false;
 };
 
-// One thread's share: the files of groups [from, to), looked up folder by
-// folder (each folder opened once, its files found in it, not walked to from
-// the root one by one).
-std::vector<GroupedFileChange> checkGroups(
-    const TreeListModel &grid, const Keys &keys, TreeListRowId root, size_t from, size_t to)
+Verdict lookUp(const QString &folder, const QString &name, bool member, const std::optional<FileId> &was)
 {
-    struct Item
-    {
-        TreeListRowId group = 0, row = 0;
-        QString name;
-        std::optional<FileId> fid;
-        bool member = false; // its folder is its archive
-    };
-    std::vector<QString> folders;
-    QHash<QString, qsizetype> folderNumber;
-    std::vector<std::vector<size_t>> byFolder;
-    std::vector<Item> items;
-    for (size_t g = from; g < to; ++g) {
-        const TreeListRowId group = grid.child(root, int(g));
-        const int files = grid.childCount(group);
-        for (int k = 0; k < files; ++k) {
-            Item item;
-            item.group = group;
-            item.row = grid.child(item.group, k);
-            item.member = grid.cellNumber(item.row, keys.archiv) != 0;
-            const QString folder = grid.cellText(item.row, keys.path);
-            auto it = folderNumber.constFind(folder);
-            if (it == folderNumber.cend()) {
-                it = folderNumber.insert(folder, qsizetype(folders.size()));
-                folders.push_back(folder);
-                byFolder.emplace_back();
-            }
-            if (!item.member) {
-                uint64_t numbers[5];
-                const int n = grid.cellNumbers(item.row, keys.fid, numbers, 5);
-                item.fid = n >= 0 ? FileIdentityFromNumbers(numbers, n)
-                                  : ParseFileIdentity(grid.cellText(item.row, keys.fid));
-            }
-            item.name = grid.cellText(item.row, keys.name);
-            byFolder[size_t(it.value())].push_back(items.size());
-            items.push_back(std::move(item));
-        }
+    struct stat st = {};
+    int error = 0;
+    if (::lstat(FileNameToBytes(member ? folder : JoinPath(folder, name)).constData(), &st) != 0) {
+        error = errno;
+        if (error == ENAMETOOLONG && !member)
+            error = statInFolder(folder, name, st);
     }
-    // Item number and change, put back in row order below.
-    std::vector<std::pair<size_t, GroupedFileChange>> found;
-    for (size_t f = 0; f < folders.size(); ++f) {
-        const QByteArray folder = FileNameToBytes(folders[f]);
-        int dirFd = -1, dirError = 0;
-        for (const size_t i : byFolder[f]) {
-            const Item &item = items[i];
-            struct stat st = {};
-            int error = 0;
-            if (item.member) {
-                // A member stands or falls with its archive.
-                if (::lstat(folder.constData(), &st) != 0)
-                    error = errno;
-            } else {
-                if (dirFd < 0 && dirError == 0) {
-                    dirFd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-                    if (dirFd < 0)
-                        dirError = errno;
-                }
-                if (dirFd < 0)
-                    error = dirError;
-                else if (::fstatat(dirFd, FileNameToBytes(item.name).constData(), &st, AT_SYMLINK_NOFOLLOW)
-                    != 0)
-                    error = errno;
-            }
-            const std::optional<FileId> now = error == 0 ? StatIdentity(st) : std::nullopt;
-            bool gone = false, changed = false;
-            if (!now) {
-                gone = error == ENOENT || error == ENOTDIR;
-                changed = !gone;
-            } else if (!item.member) {
-                changed = item.fid && !item.fid->unchanged(*now);
-            }
-            if (gone || changed)
-                found.emplace_back(
-                    i, GroupedFileChange { item.group, item.row, JoinPath(folders[f], item.name), gone });
-        }
-        if (dirFd >= 0)
-            ::close(dirFd);
+    const std::optional<FileId> now = error == 0 ? StatIdentity(st) : std::nullopt;
+    Verdict v;
+    if (!now) {
+        v.gone = error == ENOENT || error == ENOTDIR;
+        v.changed = !v.gone;
+    } else if (!member) {
+        v.changed = was && !was->unchanged(*now);
     }
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    std::vector<GroupedFileChange> changes;
-    changes.reserve(found.size());
-    for (auto &f : found)
-        changes.push_back(std::move(f.second));
-    return changes;
+    return v;
 }
 
 } // namespace
 
-std::vector<GroupedFileChange> FindChangedGroupedFiles(const TreeListModel &grid)
+// A file gone or changed, or one written meanwhile that take() looks up.
+struct GroupedFileCheck::Entry
+{
+    GroupedFileChange change;
+    std::optional<FileId> was;
+    QString folder, name;
+    bool later = false;
+};
+
+GroupedFileCheck::GroupedFileCheck(const TreeListModel &grid, std::vector<FileId> writtenMeanwhile)
+    : m_Grid(grid)
+    , m_Fid(grid.findKey(u"fid"))
+    , m_Path(grid.findKey(u"path"))
+    , m_Name(grid.findKey(u"dupname"))
+    , m_Archiv(grid.findKey(u"archiv"))
+    , m_WrittenMeanwhile(std::move(writtenMeanwhile))
 {
     if (grid.rowCount() < 2)
-        return {};
-    const Keys keys { grid.findKey(u"fid"), grid.findKey(u"path"), grid.findKey(u"dupname"),
-        grid.findKey(u"archiv") };
-    const TreeListRowId root = grid.rowAt(0);
-    const size_t groups = size_t(grid.childCount(root));
+        return;
+    m_Root = grid.rowAt(0);
+    m_Groups = size_t(grid.childCount(m_Root));
+    if (m_Groups == 0)
+        return;
     // A look-up costs a few microseconds, mostly in the kernel, and reading the
-    // rows about as much again: both are shared out, each thread taking a run
-    // of groups (groups of pairs: a few thousand rows are done at once).
+    // rows about as much again: both are shared out in runs of groups, several
+    // a thread, so that the caller's thread, busy elsewhere at first, takes
+    // what is left when it comes (groups of pairs: a few thousand rows are
+    // done at once).
     const size_t threads
         = grid.rowCount() < 3072 ? 1 : std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
-    const auto bound = [&](size_t part) { return groups * part / threads; };
-    std::vector<std::vector<GroupedFileChange>> results(threads);
-    {
-        std::vector<std::thread> workers;
+    m_RunGroups = (m_Groups + threads * 8 - 1) / (threads * 8);
+    m_Runs = (m_Groups + m_RunGroups - 1) / m_RunGroups;
+    m_Found.resize(m_Runs);
+    try {
         for (size_t p = 1; p < threads; ++p)
-            workers.emplace_back(
-                [&, p] { results[p] = checkGroups(grid, keys, root, bound(p), bound(p + 1)); });
-        results[0] = checkGroups(grid, keys, root, bound(0), bound(1));
-        for (std::thread &t : workers)
-            t.join();
+            m_Workers.emplace_back([this] { work(); });
+    } catch (const std::system_error &) {
+        // Fewer threads: the caller's takes the rest.
     }
-    std::vector<GroupedFileChange> changes = std::move(results[0]);
-    for (size_t p = 1; p < threads; ++p)
-        std::move(results[p].begin(), results[p].end(), std::back_inserter(changes));
+}
+
+GroupedFileCheck::~GroupedFileCheck()
+{
+    m_LeftOff.store(true, std::memory_order_relaxed);
+    for (std::thread &t : m_Workers)
+        t.join();
+}
+
+void GroupedFileCheck::finish()
+{
+    work();
+    for (std::thread &t : m_Workers)
+        t.join();
+    m_Workers.clear();
+}
+
+std::vector<GroupedFileChange> GroupedFileCheck::take()
+{
+    finish();
+    std::vector<GroupedFileChange> changes;
+    for (std::vector<Entry> &found : m_Found) {
+        for (Entry &e : found) {
+            if (e.later) {
+                const Verdict v = lookUp(e.folder, e.name, false, e.was);
+                if (!v.gone && !v.changed)
+                    continue;
+                e.change.gone = v.gone;
+            }
+            changes.push_back(std::move(e.change));
+        }
+    }
+    m_Found.clear();
+    m_Runs = 0;
     return changes;
+}
+
+void GroupedFileCheck::work()
+{
+    while (!m_LeftOff.load(std::memory_order_relaxed)) {
+        const size_t run = m_NextRun.fetch_add(1, std::memory_order_relaxed);
+        if (run >= m_Runs)
+            return;
+        checkRun(run);
+    }
+}
+
+// Each file is looked up by its whole path: one call, where opening its
+// folder first would cost two more for the few files of a folder a run holds.
+void GroupedFileCheck::checkRun(size_t run)
+{
+    std::vector<Entry> &found = m_Found[run];
+    const size_t to = std::min(m_Groups, (run + 1) * m_RunGroups);
+    for (size_t g = run * m_RunGroups; g < to; ++g) {
+        const TreeListRowId group = m_Grid.child(m_Root, int(g));
+        const int files = m_Grid.childCount(group);
+        for (int k = 0; k < files; ++k) {
+            const TreeListRowId row = m_Grid.child(group, k);
+            const bool member = m_Grid.cellNumber(row, m_Archiv) != 0;
+            const QString folder = m_Grid.cellText(row, m_Path);
+            const QString name = m_Grid.cellText(row, m_Name);
+            std::optional<FileId> was;
+            if (!member) {
+                uint64_t numbers[5];
+                const int n = m_Grid.cellNumbers(row, m_Fid, numbers, 5);
+                was = n >= 0 ? FileIdentityFromNumbers(numbers, n)
+                             : ParseFileIdentity(m_Grid.cellText(row, m_Fid));
+            }
+            // Left to take(): what the caller writes meanwhile.
+            if (was
+                && std::any_of(m_WrittenMeanwhile.begin(), m_WrittenMeanwhile.end(),
+                    [&](const FileId &id) { return id.sameFile(*was); })) {
+                found.push_back(Entry { GroupedFileChange { group, row, JoinPath(folder, name), false }, was,
+                    folder, name, true });
+                continue;
+            }
+            // A member stands or falls with its archive.
+            const Verdict v = lookUp(folder, name, member, was);
+            if (v.gone || v.changed)
+                found.push_back(Entry {
+                    GroupedFileChange { group, row, JoinPath(folder, name), v.gone }, {}, {}, {}, false });
+        }
+    }
+}
+
+std::vector<GroupedFileChange> FindChangedGroupedFiles(const TreeListModel &grid)
+{
+    return GroupedFileCheck(grid).take();
 }
 
 } // namespace velmor

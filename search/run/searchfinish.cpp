@@ -11,6 +11,7 @@
 #include "platform/filename.h"
 #include "platform/fileidentity.h"
 #include "platform/fileprimitives.h"
+#include "platform/compat/modalprelude.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/filequeries.h"
 #include "platform/formatting.h"
@@ -24,6 +25,7 @@
 #include "records/searchstate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/duplicatesearch.h"
+#include "search/checksumdb/checksumdatabase.h"
 #include "search/compare/resultrows.h"
 #include "search/run/archivescanner.h"
 #include "search/run/groupedfilecheck.h"
@@ -35,8 +37,11 @@
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <cerrno>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include <fcntl.h>
@@ -197,7 +202,32 @@ void FinishStage::Search_DeleteTempFiles()
     });
 }
 
-void FinishStage::Search_RecheckGroupedFiles()
+std::unique_ptr<GroupedFileCheck> FinishStage::Search_StartRecheck()
+{
+    std::unique_ptr<GroupedFileCheck> check;
+    ErrorTrap trap(u"Search_StartRecheck"_s, kModule);
+    trap.run([&] {
+        const TreeListModel &grid = m_Host.window().tvwPL();
+        if (grid.rowCount() < 2)
+            return;
+        // No events from here until the check is taken: its threads read the grid.
+        doEvents();
+        // The database's end writes its files after the look-ups begin: they
+        // are looked up once it is done.
+        std::vector<FileId> written;
+        if (m_Settings.UseDatabase) {
+            const QString database = ChecksumDatabaseFile();
+            for (const QString &suffix : { QString(), u"-journal"_s, u"-wal"_s, u"-shm"_s }) {
+                if (const std::optional<FileId> id = LstatIdentity(database + suffix))
+                    written.push_back(*id);
+            }
+        }
+        check = std::make_unique<GroupedFileCheck>(grid, std::move(written));
+    });
+    return check;
+}
+
+void FinishStage::Search_RecheckGroupedFiles(std::unique_ptr<GroupedFileCheck> check)
 {
     qint32 position = 0;
     ErrorTrap trap(u"Search_RecheckGroupedFiles"_s, kModule, { debugRef(position) });
@@ -208,8 +238,10 @@ void FinishStage::Search_RecheckGroupedFiles()
         CompareCounters &cc = m_Compare.search()->counters();
         const TreeListModel::KeyId kQnr = grid.keyId(u"qnr"), kSize = grid.keyId(u"size"),
                                    kAnz = grid.keyId(u"anz");
-        doEvents();
-        const std::vector<GroupedFileChange> changes = FindChangedGroupedFiles(grid);
+        if (!check)
+            check = std::make_unique<GroupedFileCheck>(grid);
+        const std::vector<GroupedFileChange> changes = check->take();
+        check.reset();
         // What the row counted in the figures goes with it.
         const auto uncount = [&](TreeListRowId row) {
             const qint64 size = ResultRows::File_GetSize(grid, row);
@@ -319,14 +351,30 @@ void FinishStage::run(bool &result, Clock::time_point searchStart)
 void FinishStage::endComparing()
 {
     CompareCounters &cc = m_Compare.search()->counters();
-    m_Compare.endDatabase();
-    if (!m_Settings.ShowOnlyFilesWithoutDups) {
-        // The walk is over: the read-ahead's workers and what they kept of
-        // every file go before the rows are checked, not after (what is read
-        // from now on is read without them).
-        m_Compare.search()->enableChecksumPrefetch(0);
-        Search_RecheckGroupedFiles();
+    // The walk is over: the grouped files are looked up again while the
+    // database's transaction ends and the read-ahead's workers and what they
+    // kept of every file go (neither touches the grid; what is read from now
+    // on is read without them).
+    std::unique_ptr<GroupedFileCheck> check;
+    if (!m_Settings.ShowOnlyFilesWithoutDups)
+        check = Search_StartRecheck();
+    {
+        // A box opened meanwhile (an error report) lets the windows paint the
+        // grid: the look-ups end first.
+        ModalPrelude before;
+        before = SetModalPrelude([&] {
+            if (check)
+                check->finish();
+            if (before)
+                before();
+        });
+        const auto restore = qScopeGuard([&] { SetModalPrelude(std::move(before)); });
+        m_Compare.endDatabase();
+        if (!m_Settings.ShowOnlyFilesWithoutDups)
+            m_Compare.search()->enableChecksumPrefetch(0);
     }
+    if (!m_Settings.ShowOnlyFilesWithoutDups)
+        Search_RecheckGroupedFiles(std::move(check));
     for (RunLabel l : { RunLabel::lblSourceNr, RunLabel::lblGesamt, RunLabel::lblGesamtArchive,
              RunLabel::lblAktuellerOrdner, RunLabel::lblZipdatei, RunLabel::lblZipProgress })
         clearLabel(l);

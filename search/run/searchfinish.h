@@ -2,9 +2,12 @@
 
 #include "search/run/searchstage.h"
 
+#include <memory>
+
 namespace velmor {
 
 class CompareStage;
+class GroupedFileCheck;
 struct SearchOptions;
 
 // The duration the end of a search logs: "09:06:08", "1 Tag 1:00:00".
@@ -32,9 +35,11 @@ private:
     void Search_ShowOnlyFilesWithoutDups();
     void Search_LogFilesWithoutDups(QString &ErrorText);
     void Search_DeleteTempFiles();
+    // The look-ups of the grouped files begun; nothing when there are no groups.
+    std::unique_ptr<GroupedFileCheck> Search_StartRecheck();
     // Files changed, replaced or gone since the search read them leave their
     // groups (a group left with one file goes), each with a line in the log.
-    void Search_RecheckGroupedFiles();
+    void Search_RecheckGroupedFiles(std::unique_ptr<GroupedFileCheck> check);
     // The refresh and run-state test between two records of the collection
     // loops; true when a stop ends the loop.
     bool collectionLoopStep(qint32 position, qint32 count);
