@@ -100,6 +100,7 @@ QString g_defaultIniFile;
 IniFailureLog g_failureLog;
 QHash<QString, std::shared_ptr<Document>> g_cache;
 int g_batchDepth = 0;
+int g_holdDepth = 0; // HeldCommits alive: a batch's commit writes nothing
 QSet<QString> g_batchDirty;
 quint64 g_parseCount = 0;
 // Per file, the value of each key as this process last read or wrote it (section and key
@@ -523,6 +524,32 @@ IniFile::WriteBatch::~WriteBatch()
 }
 
 QString IniFile::WriteBatch::commit()
+{
+    QMutexLocker lock(&g_lock);
+    if (g_holdDepth > 0)
+        return QString();
+    const int depth = std::exchange(g_batchDepth, 0);
+    const QString error = flushBatch();
+    g_batchDepth = depth;
+    return error;
+}
+
+IniFile::HeldCommits::HeldCommits()
+{
+    QMutexLocker lock(&g_lock);
+    ++g_batchDepth;
+    ++g_holdDepth;
+}
+
+IniFile::HeldCommits::~HeldCommits()
+{
+    QMutexLocker lock(&g_lock);
+    --g_holdDepth;
+    if (--g_batchDepth == 0)
+        flushBatch();
+}
+
+QString IniFile::HeldCommits::commit()
 {
     QMutexLocker lock(&g_lock);
     const int depth = std::exchange(g_batchDepth, 0);

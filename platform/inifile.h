@@ -66,6 +66,21 @@ public:
         QString commit();
     };
 
+    // While one lives, every batch's writes and commits are held too and the
+    // changed files are written once, at its commit or end: a window's
+    // placement and the settings saved after it go to disk in one replace
+    // of the file, with the bytes the two commits would have left.
+    class HeldCommits
+    {
+    public:
+        HeldCommits();
+        ~HeldCommits();
+        HeldCommits(const HeldCommits &) = delete;
+        HeldCommits &operator=(const HeldCommits &) = delete;
+        // Writes now; empty text or the first error text.
+        QString commit();
+    };
+
     // Why the file could not be read: empty when it was read or does not exist. A file that
     // is no regular file (a FIFO, a device, a link to one) or larger than 32 MiB is refused
     // and reads as empty; its failure goes to the failure log once, and no write replaces it.
