@@ -31,6 +31,7 @@
 #include "platform/inifile.h"
 #include "platform/programargs.h"
 #include "platform/shellops.h"
+#include "platform/volumes.h"
 #include "preview/previewpage.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/controls/checkboxw.h"
@@ -65,6 +66,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -196,6 +199,8 @@ void frmMain::Form_Load()
 {
     ErrorTrap trap(u"Form_Load"_s, u"frmMain"_s);
     trap.run([&] {
+        // The source rows, special folders and shares of the load read the mount table once.
+        const MountTableScope mounts;
         // Every page and part is built: the settings below find their controls by name.
         m_pages->IndexControls();
         trap.at(10);
@@ -381,6 +386,10 @@ void frmMain::Form_Activate()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         step("Folder_Get_Drives");
+        // The drives' listing, each refresh of the source view and the command line's
+        // start checks share one read of the mount table (the search and whatever
+        // runs after the start read their own).
+        std::optional<MountTableScope> mounts(std::in_place);
         SourcesPage &sources = m_pages->sources();
         sources.Folder_Get_Drives(false, g_IniFile);
         sources.Folder_Sort_List();
@@ -398,6 +407,7 @@ void frmMain::Form_Activate()
         CommandLine target(*this);
         if (Init_Kommandozeile(m_arguments, target, g_DataPath))
             return;
+        mounts.reset();
         step("DailyChecks");
         UpdateCheckServices &checks = UpdateChecks();
         checks.releaseOptionTicked = [this] { return chkPrgStartVersionPruefen->Value() == 1; };
@@ -481,6 +491,19 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::SaveSettings()
 {
+    {
+        // The placement and the settings go to disk in one replace of the file.
+        IniFile::HeldCommits held;
+        SavePlacement();
+        const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
+        const QString written = held.commit();
+        if (written.isEmpty()) {
+            if (!error.isEmpty())
+                LogProtokollMain(u"EinstellungenSpeichern: "_s + error);
+            return;
+        }
+    }
+    // The one write failed: each is made on its own again, with its own failures logged.
     SavePlacement();
     const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
     if (!error.isEmpty())
