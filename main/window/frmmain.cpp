@@ -390,6 +390,9 @@ void frmMain::Form_Activate()
         // start checks share one read of the mount table (the search and whatever
         // runs after the start read their own).
         std::optional<MountTableScope> mounts(std::in_place);
+        // A first start's drive mark goes to disk with the settings a command-line
+        // search saves before it starts: one write of the settings file, not two.
+        std::optional<IniFile::HeldCommits> held(std::in_place);
         SourcesPage &sources = m_pages->sources();
         sources.Folder_Get_Drives(false, g_IniFile);
         sources.Folder_Sort_List();
@@ -405,7 +408,11 @@ void frmMain::Form_Activate()
         sources.lvwSource->setFocus();
         step("Init_Kommandozeile");
         CommandLine target(*this);
-        if (Init_Kommandozeile(m_arguments, target, g_DataPath))
+        const bool searching = Init_Kommandozeile(m_arguments, target, g_DataPath);
+        if (const QString error = held->commit(); !error.isEmpty())
+            LogProtokollMain(u"Form_Activate: "_s + error);
+        held.reset();
+        if (searching)
             return;
         mounts.reset();
         step("DailyChecks");
