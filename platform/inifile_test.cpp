@@ -352,11 +352,25 @@ TEST_F(IniFileTest, HeldCommitsWriteOnceWithTheBytesOfEachCommit)
     const QString apart = file("apart.ini", kMark);
     twoSaves(apart);
     const QString held = file("held.ini", kMark);
+    const QString other = file("other.ini", kMark);
     {
-        IniFile::HeldCommits hold;
+        IniFile::HeldCommits hold(held);
         twoSaves(held);
         EXPECT_EQ(readAll(held), kMark); // the commits wrote nothing yet
         EXPECT_EQ(ProfileGetItemWide(q("WindowPos"), q("frmMain_Top"), QString(), held), q("20"));
+        // Another file is written as ever, alone and in a batch (a saved result's header).
+        ProfileWriteItemWide(q("S"), q("a"), q("1"), other);
+        EXPECT_NE(readAll(other), kMark);
+        {
+            IniFile::WriteBatch batch;
+            ProfileWriteItemWide(q("S"), q("b"), q("2"), other);
+            ProfileWriteItemWide(q("Start"), q("Late"), q("1"), held);
+            EXPECT_EQ(batch.commit(), QString());
+            EXPECT_TRUE(Utf16LEBytesToString(readAll(other).mid(2)).endsWith(q("b=\"2\"\r\n")));
+            EXPECT_EQ(readAll(held), kMark);
+        }
+        // The held file keeps the key out again: its one write has the two saves' bytes.
+        IniFile::deleteKey(held, q("Start"), q("Late"));
         EXPECT_EQ(hold.commit(), QString());
         EXPECT_EQ(readAll(held), readAll(apart));
         ProfileWriteItemWide(q("Start"), q("FirstDrive"), q("1"), held);

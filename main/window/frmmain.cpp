@@ -392,7 +392,7 @@ void frmMain::Form_Activate()
         std::optional<MountTableScope> mounts(std::in_place);
         // A first start's drive mark goes to disk with the settings a command-line
         // search saves before it starts: one write of the settings file, not two.
-        std::optional<IniFile::HeldCommits> held(std::in_place);
+        std::optional<IniFile::HeldCommits> held(std::in_place, g_IniFile);
         SourcesPage &sources = m_pages->sources();
         sources.Folder_Get_Drives(false, g_IniFile);
         sources.Folder_Sort_List();
@@ -500,7 +500,7 @@ void frmMain::SaveSettings()
 {
     {
         // The placement and the settings go to disk in one replace of the file.
-        IniFile::HeldCommits held;
+        IniFile::HeldCommits held(g_IniFile);
         SavePlacement();
         const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
         const QString written = held.commit();
