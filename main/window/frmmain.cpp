@@ -443,11 +443,22 @@ void frmMain::Form_QueryUnload()
     trap.run([&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         trap.at(20);
-        step("Save_Form_Position");
-        SavePlacement();
-        trap.at(30);
-        step("EinstellungenSpeichern");
-        const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
+        QString error, written;
+        {
+            // The placement and the settings go to disk in one write.
+            IniFile::HeldCommits held(g_IniFile);
+            step("Save_Form_Position");
+            SavePlacement();
+            trap.at(30);
+            step("EinstellungenSpeichern");
+            error = m_settings->EinstellungenSpeichern(g_IniFile);
+            written = held.commit();
+        }
+        if (!written.isEmpty()) {
+            // The one write failed: each is made on its own again, with its own failures logged.
+            SavePlacement();
+            error = m_settings->EinstellungenSpeichern(g_IniFile);
+        }
         if (!error.isEmpty())
             LogProtokollMain(u"EinstellungenSpeichern: "_s + error);
         trap.at(40);
