@@ -100,6 +100,7 @@ QString g_defaultIniFile;
 IniFailureLog g_failureLog;
 QHash<QString, std::shared_ptr<Document>> g_cache;
 int g_batchDepth = 0;
+QHash<QString, int> g_held; // per file, the HeldCommits alive for it
 QSet<QString> g_batchDirty;
 quint64 g_parseCount = 0;
 // Per file, the value of each key as this process last read or wrote it (section and key
@@ -260,14 +261,21 @@ QString serialize(const Document &doc)
     return out;
 }
 
-// Writes the document back, or marks it for the running batch.
+QString writeNow(const QString &path, Document &doc);
+
+// Writes the document back, or marks it for the running batch or hold.
 QString store(const QString &path, Document &doc)
 {
     doc.dirty = true;
-    if (g_batchDepth > 0) {
+    if (g_batchDepth > 0 || g_held.contains(path)) {
         g_batchDirty.insert(path);
         return QString();
     }
+    return writeNow(path, doc);
+}
+
+QString writeNow(const QString &path, Document &doc)
+{
     const QByteArray bytes = QByteArrayView("\xFF\xFE", 2) + StringToUtf16LEBytes(serialize(doc));
     const QString error = ReplaceFileContent(path, bytes);
     if (!error.isEmpty()) {
@@ -279,16 +287,22 @@ QString store(const QString &path, Document &doc)
     return QString();
 }
 
-QString flushBatch()
+// Writes the changed files, those of a hold too when the hold itself asks
+// (only: the one file of the hold).
+QString flushBatch(const QString *only = nullptr)
 {
     QString first;
     const QSet<QString> paths = std::exchange(g_batchDirty, {});
     for (const QString &path : paths) {
+        if (only ? path != *only : g_held.contains(path)) {
+            g_batchDirty.insert(path);
+            continue;
+        }
         auto it = g_cache.find(path);
         if (it == g_cache.end())
             continue;
         const std::shared_ptr<Document> doc = it.value();
-        const QString error = store(path, *doc);
+        const QString error = writeNow(path, *doc);
         if (first.isEmpty())
             first = error;
     }
@@ -529,6 +543,29 @@ QString IniFile::WriteBatch::commit()
     const QString error = flushBatch();
     g_batchDepth = depth;
     return error;
+}
+
+IniFile::HeldCommits::HeldCommits(const QString &path)
+    : m_path(path)
+{
+    QMutexLocker lock(&g_lock);
+    ++g_held[m_path];
+}
+
+IniFile::HeldCommits::~HeldCommits()
+{
+    QMutexLocker lock(&g_lock);
+    if (--g_held[m_path] > 0)
+        return;
+    g_held.remove(m_path);
+    if (g_batchDepth == 0)
+        flushBatch(&m_path);
+}
+
+QString IniFile::HeldCommits::commit()
+{
+    QMutexLocker lock(&g_lock);
+    return flushBatch(&m_path);
 }
 
 QString ProfileWriteItemWide(const QString &section, const QString &key, const QString &value,

@@ -66,6 +66,26 @@ public:
         QString commit();
     };
 
+    // While one lives, the writes to its file and the commits of batches are
+    // held for that file (other files are written as ever) and the file is
+    // written once, at the hold's commit or end: a window's placement and the
+    // settings saved after it go to disk in one replace of the file, with the
+    // bytes the two commits would have left. Holds of one file nest; an inner
+    // one's commit writes the file too.
+    class HeldCommits
+    {
+    public:
+        explicit HeldCommits(const QString &path);
+        ~HeldCommits();
+        HeldCommits(const HeldCommits &) = delete;
+        HeldCommits &operator=(const HeldCommits &) = delete;
+        // Writes the file now; empty text or the error text.
+        QString commit();
+
+    private:
+        QString m_path;
+    };
+
     // Why the file could not be read: empty when it was read or does not exist. A file that
     // is no regular file (a FIFO, a device, a link to one) or larger than 32 MiB is refused
     // and reads as empty; its failure goes to the failure log once, and no write replaces it.

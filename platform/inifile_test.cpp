@@ -334,6 +334,60 @@ TEST_F(IniFileTest, BatchWritesTheFileOnce)
     EXPECT_TRUE(text.endsWith(q("Item199=\"199\"\r\nLast=\"x\"\r\n")));
 }
 
+TEST_F(IniFileTest, HeldCommitsWriteOnceWithTheBytesOfEachCommit)
+{
+    // Two batches that commit one after the other, as a placement and the settings are saved.
+    const auto twoSaves = [](const QString &path) {
+        {
+            IniFile::WriteBatch placement;
+            ProfileWriteItemWide(q("WindowPos"), q("frmMain_Left"), q("10"), path);
+            EXPECT_EQ(placement.commit(), QString());
+        }
+        IniFile::WriteBatch settings;
+        ProfileWriteItemWide(q("Allgemein"), q("Lang"), q("9"), path);
+        ProfileWriteItemWide(q("WindowPos"), q("frmMain_Top"), q("20"), path);
+        ProfileWriteItemWide(q("Start"), q("ShowWizard"), q("1"), path);
+        EXPECT_EQ(settings.commit(), QString());
+    };
+    const QString apart = file("apart.ini", kMark);
+    twoSaves(apart);
+    const QString held = file("held.ini", kMark);
+    const QString other = file("other.ini", kMark);
+    {
+        IniFile::HeldCommits hold(held);
+        twoSaves(held);
+        EXPECT_EQ(readAll(held), kMark); // the commits wrote nothing yet
+        EXPECT_EQ(ProfileGetItemWide(q("WindowPos"), q("frmMain_Top"), QString(), held), q("20"));
+        // Another file is written as ever, alone and in a batch (a saved result's header).
+        ProfileWriteItemWide(q("S"), q("a"), q("1"), other);
+        EXPECT_NE(readAll(other), kMark);
+        {
+            IniFile::WriteBatch batch;
+            ProfileWriteItemWide(q("S"), q("b"), q("2"), other);
+            ProfileWriteItemWide(q("Start"), q("Late"), q("1"), held);
+            EXPECT_EQ(batch.commit(), QString());
+            EXPECT_TRUE(Utf16LEBytesToString(readAll(other).mid(2)).endsWith(q("b=\"2\"\r\n")));
+            EXPECT_EQ(readAll(held), kMark);
+        }
+        // The held file keeps the key out again: its one write has the two saves' bytes.
+        IniFile::deleteKey(held, q("Start"), q("Late"));
+        EXPECT_EQ(hold.commit(), QString());
+        EXPECT_EQ(readAll(held), readAll(apart));
+        ProfileWriteItemWide(q("Start"), q("FirstDrive"), q("1"), held);
+        EXPECT_EQ(readAll(held), readAll(apart)); // held again until the end
+    }
+    EXPECT_EQ(ProfileGetItemWide(q("Start"), q("FirstDrive"), QString(), held), q("1"));
+    const QString text = Utf16LEBytesToString(readAll(held).mid(2));
+    EXPECT_EQ(text,
+        q("[WindowPos]\r\nfrmMain_Left=\"10\"\r\nfrmMain_Top=\"20\"\r\n[Allgemein]\r\nLang=\"9\"\r\n"
+          "[Start]\r\nShowWizard=\"1\"\r\nFirstDrive=\"1\"\r\n"));
+    // Without a hold a batch's commit writes at once again.
+    IniFile::WriteBatch after;
+    ProfileWriteItemWide(q("Start"), q("FirstDrive"), q("2"), held);
+    EXPECT_EQ(after.commit(), QString());
+    EXPECT_TRUE(Utf16LEBytesToString(readAll(held).mid(2)).endsWith(q("FirstDrive=\"2\"\r\n")));
+}
+
 // A settings file or profile whose place holds a link to a device, a FIFO or a file far
 // too large reads as empty with the reason, without blocking, and is never written over.
 // Each case runs in a child that is ended after a few seconds, so a reader that runs on

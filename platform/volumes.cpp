@@ -16,6 +16,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace velmor {
@@ -170,12 +172,45 @@ QList<MountEntry> ParseMountInfo(const QByteArray &text)
     return mounts;
 }
 
-QList<MountEntry> ReadMountInfo()
+namespace {
+
+thread_local const QList<MountEntry> *t_scopeTable = nullptr;
+
+QList<MountEntry> readProcessMountInfo()
 {
     QFile f(u"/proc/self/mountinfo"_s);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return ParseMountInfo(f.readAll());
+}
+
+} // namespace
+
+MountTableScope::MountTableScope()
+    : m_outer(t_scopeTable)
+{
+    if (!m_outer) {
+        m_table = readProcessMountInfo();
+        t_scopeTable = &m_table;
+    }
+}
+
+MountTableScope::MountTableScope(QList<MountEntry> table)
+    : m_table(std::move(table))
+    , m_outer(t_scopeTable)
+{
+    t_scopeTable = &m_table;
+}
+
+MountTableScope::~MountTableScope()
+{
+    if (t_scopeTable == &m_table)
+        t_scopeTable = m_outer;
+}
+
+QList<MountEntry> ReadMountInfo()
+{
+    return t_scopeTable ? *t_scopeTable : readProcessMountInfo();
 }
 
 const MountEntry *MountOfPath(const QList<MountEntry> &mounts, const QString &path)

@@ -28,8 +28,27 @@ struct MountEntry
 
 // Parses mountinfo text (the caller reads /proc/self/mountinfo, tests give their own).
 QList<MountEntry> ParseMountInfo(const QByteArray &text);
-// The mounts of this process now.
+// The mounts of this process now (the scope's table while one lives on this thread).
 QList<MountEntry> ReadMountInfo();
+
+// While one lives, ReadMountInfo on its thread gives the table read when it
+// was made, so that a list of drives and folders reads the mount table once
+// instead of once for each of its rows. An inner scope keeps the outer's
+// table; other threads read their own.
+class MountTableScope
+{
+public:
+    MountTableScope();
+    // The given table instead of the process's (what a test lists).
+    explicit MountTableScope(QList<MountEntry> table);
+    ~MountTableScope();
+    MountTableScope(const MountTableScope &) = delete;
+    MountTableScope &operator=(const MountTableScope &) = delete;
+
+private:
+    QList<MountEntry> m_table;
+    const QList<MountEntry> *m_outer;
+};
 // The mount that holds the path: the longest mount point that is the path or one
 // of its parents (the last mounted one where several share a mount point); null when none.
 const MountEntry *MountOfPath(const QList<MountEntry> &mounts, const QString &path);

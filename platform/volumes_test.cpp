@@ -7,6 +7,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -109,6 +111,38 @@ TEST(Volumes, DriveListSharesAndLabels)
     EXPECT_EQ(DriveLabelOfMount(usb, FileNameFromBytes(dev.absolute("by-label"))), u"My Disk"_s);
     usb.source = u"/dev/none"_s;
     EXPECT_EQ(DriveLabelOfMount(usb, FileNameFromBytes(dev.absolute("by-label"))), QString());
+}
+
+TEST(Volumes, AScopeGivesItsTableToItsThreadOnly)
+{
+    // The real "/" is not on the network; the scope's table says it is.
+    const QString root = u"/"_s;
+    ASSERT_NE(GetDriveTypeOfPath(root), qint32(DRIVE_REMOTE));
+    const QByteArray remoteRoot = "25 1 0:44 / / rw - nfs4 host:/export rw\n";
+    {
+        const MountTableScope scope(ParseMountInfo(remoteRoot));
+        EXPECT_EQ(GetDriveTypeOfPath(root), qint32(DRIVE_REMOTE));
+        qint32 type = 0;
+        xGetDriveTypeString(root, type);
+        EXPECT_EQ(type, qint32(DRIVE_REMOTE));
+        EXPECT_EQ(GetAllDriveString(false), root);
+        {
+            // An inner scope reads nothing of its own.
+            const MountTableScope inner;
+            EXPECT_EQ(GetDriveTypeOfPath(root), qint32(DRIVE_REMOTE));
+        }
+        EXPECT_EQ(GetDriveTypeOfPath(root), qint32(DRIVE_REMOTE));
+        qint32 otherThread = DRIVE_REMOTE;
+        std::thread([&] { otherThread = GetDriveTypeOfPath(root); }).join();
+        EXPECT_NE(otherThread, qint32(DRIVE_REMOTE));
+    }
+    EXPECT_NE(GetDriveTypeOfPath(root), qint32(DRIVE_REMOTE));
+    {
+        // A scope of the process's own table lists what a fresh read lists.
+        const QString fresh = GetAllDriveString(false);
+        const MountTableScope scope;
+        EXPECT_EQ(GetAllDriveString(false), fresh);
+    }
 }
 
 TEST(Volumes, LinkTargetsAsStored)

@@ -32,6 +32,7 @@
 #include "platform/programargs.h"
 #include "platform/shellops.h"
 #include "main/setup/pages/previewpage.h"
+#include "platform/volumes.h"
 #include "ui/runtime/commandbars/commandbarsview.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
@@ -65,6 +66,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -193,6 +196,8 @@ void frmMain::Form_Load()
 {
     ErrorTrap trap(u"Form_Load"_s, u"frmMain"_s);
     trap.run([&] {
+        // The source rows, special folders and shares of the load read the mount table once.
+        const MountTableScope mounts;
         // Every page and part is built: the settings below find their controls by name.
         m_pages->IndexControls();
         trap.at(10);
@@ -378,6 +383,13 @@ void frmMain::Form_Activate()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         step("Folder_Get_Drives");
+        // The drives' listing, each refresh of the source view and the command line's
+        // start checks share one read of the mount table (the search and whatever
+        // runs after the start read their own).
+        std::optional<MountTableScope> mounts(std::in_place);
+        // A first start's drive mark goes to disk with the settings a command-line
+        // search saves before it starts: one write of the settings file, not two.
+        std::optional<IniFile::HeldCommits> held(std::in_place, g_IniFile);
         SourcesPage &sources = m_pages->sources();
         sources.Folder_Get_Drives(false, g_IniFile);
         sources.Folder_Sort_List();
@@ -393,8 +405,13 @@ void frmMain::Form_Activate()
         sources.lvwSource->setFocus();
         step("Init_Kommandozeile");
         CommandLine target(*this);
-        if (Init_Kommandozeile(m_arguments, target, g_DataPath))
+        const bool searching = Init_Kommandozeile(m_arguments, target, g_DataPath);
+        if (const QString error = held->commit(); !error.isEmpty())
+            LogProtokollMain(u"Form_Activate: "_s + error);
+        held.reset();
+        if (searching)
             return;
+        mounts.reset();
         step("DailyChecks");
         UpdateCheckServices &checks = UpdateChecks();
         checks.releaseOptionTicked = [this] { return chkPrgStartVersionPruefen->Value() == 1; };
@@ -423,11 +440,22 @@ void frmMain::Form_QueryUnload()
     trap.run([&] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         trap.at(20);
-        step("Save_Form_Position");
-        SavePlacement();
-        trap.at(30);
-        step("EinstellungenSpeichern");
-        const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
+        QString error, written;
+        {
+            // The placement and the settings go to disk in one write.
+            IniFile::HeldCommits held(g_IniFile);
+            step("Save_Form_Position");
+            SavePlacement();
+            trap.at(30);
+            step("EinstellungenSpeichern");
+            error = m_settings->EinstellungenSpeichern(g_IniFile);
+            written = held.commit();
+        }
+        if (!written.isEmpty()) {
+            // The one write failed: each is made on its own again, with its own failures logged.
+            SavePlacement();
+            error = m_settings->EinstellungenSpeichern(g_IniFile);
+        }
         if (!error.isEmpty())
             LogProtokollMain(u"EinstellungenSpeichern: "_s + error);
         trap.at(40);
@@ -478,6 +506,19 @@ void frmMain::resizeEvent(QResizeEvent *event)
 
 void frmMain::SaveSettings()
 {
+    {
+        // The placement and the settings go to disk in one replace of the file.
+        IniFile::HeldCommits held(g_IniFile);
+        SavePlacement();
+        const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
+        const QString written = held.commit();
+        if (written.isEmpty()) {
+            if (!error.isEmpty())
+                LogProtokollMain(u"EinstellungenSpeichern: "_s + error);
+            return;
+        }
+    }
+    // The one write failed: each is made on its own again, with its own failures logged.
     SavePlacement();
     const QString error = m_settings->EinstellungenSpeichern(g_IniFile);
     if (!error.isEmpty())

@@ -256,6 +256,8 @@ void SourcesPage::Folder_Get_Drives(bool always, const QString &configFile)
         ProfileWriteItemWide(start, key, u"1"_s, configFile);
     else if (!always)
         return;
+    // Each drive's type and label ask for its mount: the table is read once.
+    const MountTableScope mounts;
     velmor::Folder_Get_Drives(m_sources, GetAllDriveString(false));
     Folder_Sort_List();
 }
@@ -263,6 +265,8 @@ void SourcesPage::Folder_Get_Drives(bool always, const QString &configFile)
 void SourcesPage::RefreshSourceView()
 {
     const QSignalBlocker block(lvwSource);
+    // Each row's icon asks for its folder's mount: the table is read once.
+    const MountTableScope mounts;
     lvwSource->ListItemsClear();
     // Asked once: the style decodes its picture files on every call.
     QIcon driveIcon, folderIcon;
