@@ -28,6 +28,10 @@ constexpr qint64 kLargeFile = 1 << 20;
 // Requests reach the workers this many at a time: one wake for a batch, not
 // one per file. A check that needs a request still in the batch reads it itself.
 constexpr size_t kBatch = 64;
+// A worker takes up to this many first blocks per visit to the queue (fewer
+// when the queue is short, so that the others get their share); one it has
+// not begun yet is still the check's to read.
+constexpr size_t kTakeAtOnce = 8;
 } // namespace
 
 ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock, PathKeyOf keyOf)
@@ -178,19 +182,30 @@ void ChecksumPrefetch::submit()
     }
 }
 
-void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
+ChecksumPrefetch::GroupStripe &ChecksumPrefetch::stripeOf(const QString &group, const QByteArray &digest)
+{
+    // Blocks that can meet share group and digest, hence their stripe.
+    return m_Stripes[(qHash(group) ^ qHash(digest)) % kStripes];
+}
+
+void ChecksumPrefetch::fileFirst(const std::shared_ptr<Job> &job)
 {
     // A block that was the whole file already gave the checksum.
     FirstJob &f = firstOf(*job);
     if (job->result != HashResult::Done || !f.first.checksum.isEmpty())
         return;
-    Group &g = m_Groups[f.group];
+    GroupStripe &stripe = stripeOf(f.group, f.first.digest);
+    std::lock_guard filed(stripe.lock);
+    Group &g = stripe.groups[f.group];
     std::vector<Member> &members = g.byDigest[f.first.digest];
     members.push_back({ job->path, job, nullptr, false, f.first.size >= kLargeFile });
     if (members.size() < 2)
         return;
-    for (Member &m : members)
-        queueMemberLocked(m, true);
+    {
+        std::lock_guard lock(m_Lock);
+        for (Member &m : members)
+            queueMemberLocked(m, true);
+    }
     // The check of this file promotes the files its block equalled: it is
     // ready once their checksums are made too, not only its own.
     constexpr size_t kPartners = 16;
@@ -258,6 +273,34 @@ bool ChecksumPrefetch::runShared(Job &job, const std::function<bool()> &isStoppe
     return true;
 }
 
+bool ChecksumPrefetch::claim(Job &job)
+{
+    Job::State queued = Job::Queued;
+    return job.state.compare_exchange_strong(queued, Job::Running);
+}
+
+void ChecksumPrefetch::finish(const std::shared_ptr<Job> &job)
+{
+    // Filed before it is Finished: from then on the check may take it
+    // without the lock.
+    if (!job->whole)
+        fileFirst(job);
+    else
+        m_UnfinishedWholes.fetch_sub(1, std::memory_order_release);
+    job->state.store(Job::Finished);
+    // Only a waiting check is woken: one wake per result was the cost that
+    // this hand-off replaced. The check sets m_Awaited before it looks at
+    // the state, and this reads it after the state is stored, so one of the
+    // two sees the other; the lock makes sure the check is waiting, or has
+    // seen the state, before the wake.
+    if (m_Awaited.load() == job.get()) {
+        {
+            std::lock_guard lock(m_Lock);
+        }
+        m_Finished.notify_all();
+    }
+}
+
 void ChecksumPrefetch::work(bool takesFirsts)
 {
     // The check on the walk's thread is what the search waits for; a busy
@@ -267,8 +310,21 @@ void ChecksumPrefetch::work(bool takesFirsts)
     const int nice = ::getpriority(PRIO_PROCESS, 0);
     if (errno == 0)
         ::setpriority(PRIO_PROCESS, pid_t(::gettid()), std::min(nice + 3, 19));
+    std::deque<std::shared_ptr<Job>> mine; // taken from the queue, not yet begun
     for (;;) {
-        std::shared_ptr<Job> job;
+        if (m_Stop)
+            return; // what it had not begun the check reads itself
+        if (!mine.empty()) {
+            const std::shared_ptr<Job> job = std::move(mine.front());
+            mine.pop_front();
+            if (!claim(*job))
+                continue; // the check read it itself
+            ++m_Busy;
+            run(*job);
+            finish(job);
+            --m_Busy;
+            continue;
+        }
         {
             std::unique_lock lock(m_Lock);
             const auto smallOnes
@@ -284,31 +340,15 @@ void ChecksumPrefetch::work(bool takesFirsts)
                 ? m_SmallWholeQueue
                 : !m_WholeQueue.empty() ? m_WholeQueue
                                         : m_Queue;
-            job = std::move(from.front());
-            from.pop_front();
-            if (job->state != Job::Queued)
-                continue; // the check read it itself
-            job->state = Job::Running;
-            ++m_Busy;
+            const size_t take = &from == &m_Queue
+                ? std::clamp<size_t>(m_Queue.size() / kFirstBlockWorkers, 1, kTakeAtOnce)
+                : 1;
+            for (size_t i = 0; i < take && !from.empty(); ++i) {
+                if (from.front()->state.load(std::memory_order_relaxed) == Job::Queued)
+                    mine.push_back(std::move(from.front()));
+                from.pop_front();
+            }
         }
-        run(*job);
-        bool notify = false;
-        {
-            std::lock_guard lock(m_Lock);
-            // Filed before it is Finished: from then on the check may take
-            // it without the lock.
-            if (!job->whole)
-                fileFirstLocked(job);
-            job->state = Job::Finished;
-            if (job->whole)
-                m_UnfinishedWholes.fetch_sub(1, std::memory_order_release);
-            --m_Busy;
-            notify = m_Awaited == job.get();
-        }
-        // Only a waiting check is woken: one wake per result was the cost
-        // that this hand-off replaced.
-        if (notify)
-            m_Finished.notify_all();
     }
 }
 
@@ -387,19 +427,16 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::finishLocked(
         queue.push_front(job);
         m_Wake.notify_all();
         m_WakeLarge.notify_all();
-    } else if (job->state == Job::Queued) {
-        job->state = Job::Running;
+    } else if (!job->whole && claim(*job)) {
         lock.unlock();
         run(*job);
+        finish(job);
         lock.lock();
-        if (!job->whole)
-            fileFirstLocked(job);
-        job->state = Job::Finished;
     }
     while (job->state != Job::Finished) {
-        m_Awaited = job.get();
-        m_Finished.wait_for(lock, std::chrono::milliseconds(50));
-        m_Awaited = nullptr;
+        m_Awaited.store(job.get());
+        m_Finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return job->state == Job::Finished; });
+        m_Awaited.store(nullptr);
         if (job->state == Job::Finished || !poll)
             continue;
         lock.unlock();

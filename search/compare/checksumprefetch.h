@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -48,7 +49,8 @@ public:
         bool whole = false;
         bool large = true; // a whole checksum any worker may make
         enum State { Queued, Running, Finished };
-        // Written under m_Lock; once Finished the result is the check's
+        // Queued to Running by whoever claims the job (a worker or the
+        // check), without a lock; once Finished the result is the check's
         // alone, so a finished job is taken without the lock.
         std::atomic<State> state { Queued };
         bool taken = false;
@@ -128,8 +130,22 @@ private:
     {
         SmallIndex<std::vector<Member>> byDigest;
     };
+    // First blocks are filed under a lock of their own per stripe of
+    // (group, digest), so workers that finish blocks at once rarely meet
+    // (files of one size all share a group); only blocks that meet take m_Lock.
+    struct GroupStripe
+    {
+        std::mutex lock;
+        QHash<QString, Group> groups;
+    };
+    static constexpr size_t kStripes = 32;
+    GroupStripe &stripeOf(const QString &group, const QByteArray &digest);
     void work(bool takesFirsts);
     void run(Job &job);
+    // Queued to Running; false when another thread has the job.
+    static bool claim(Job &job);
+    // After run, by the thread that claimed it: filed, Finished, the check woken when it waits for it.
+    void finish(const std::shared_ptr<Job> &job);
     // Under m_Lock.
     // firsts: also the first blocks requested (on the requesting thread only).
     void flushBatchLocked(bool firsts = false);
@@ -137,7 +153,8 @@ private:
     Job *queueWholeLocked(const QString &path, bool fromWorker, bool large);
     void queueMemberLocked(Member &m, bool fromWorker);
     std::deque<std::shared_ptr<Job>> &queueOf(const Job &job);
-    void fileFirstLocked(const std::shared_ptr<Job> &job);
+    // Without m_Lock held (it takes it when two blocks meet).
+    void fileFirst(const std::shared_ptr<Job> &job);
     Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
         const std::function<bool()> &poll);
     Outcome takeWholeJob(const QString &path, std::shared_ptr<Job> &out, const std::function<bool()> &poll);
@@ -184,8 +201,10 @@ private:
     // job, to be taken without the lock (by path hash, the path compared).
     QHash<size_t, Job *> m_KnownWholes;
     std::vector<Job *> m_TakenUnlocked;
-    QHash<QString, Group> m_Groups;
-    const Job *m_Awaited = nullptr; // the one job the check waits for
+    std::array<GroupStripe, kStripes> m_Stripes;
+    // The one job the check waits for (set under m_Lock; a worker that
+    // finishes it takes m_Lock before it wakes the check).
+    std::atomic<const Job *> m_Awaited { nullptr };
     // Whole checksums of files with more than one name, by device and inode:
     // the other names of one being made wait for it instead of reading the
     // same content again (13 names of one 25 MB library are common).
