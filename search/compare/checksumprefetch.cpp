@@ -99,6 +99,11 @@ std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(
     return job;
 }
 
+void ChecksumPrefetch::requestFirstOnly(const QString &path)
+{
+    requestFirst(path, QString());
+}
+
 void ChecksumPrefetch::requestWhole(const QString &path)
 {
     std::lock_guard lock(m_Lock);
@@ -192,7 +197,7 @@ void ChecksumPrefetch::fileFirst(const std::shared_ptr<Job> &job)
 {
     // A block that was the whole file already gave the checksum.
     FirstJob &f = firstOf(*job);
-    if (job->result != HashResult::Done || !f.first.checksum.isEmpty())
+    if (job->result != HashResult::Done || !f.first.checksum.isEmpty() || f.group.isEmpty())
         return;
     GroupStripe &stripe = stripeOf(f.group, f.first.digest);
     std::lock_guard filed(stripe.lock);

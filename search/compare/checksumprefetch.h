@@ -60,7 +60,7 @@ public:
     };
     struct FirstJob : Job
     {
-        QString group;
+        QString group; // none: not filed (requestFirstOnly)
         // The whole checksum a worker queued for the same file (kept in
         // m_Wholes, which never drops one).
         std::atomic<Job *> wholeJob { nullptr };
@@ -89,6 +89,9 @@ public:
     // findable false: only the ticket takes it (takeFirst by ticket); the
     // path is not kept, so that nothing has to find and drop it again.
     std::shared_ptr<Job> requestFirst(const QString &path, const QString &group, bool findable = true);
+    // A first block read ahead for the check alone, found by its path: never
+    // filed, so it queues no whole checksum (the file's is known otherwise).
+    void requestFirstOnly(const QString &path);
     void requestWhole(const QString &path);
     // On the thread that requests first blocks (or once it is idle).
     void submit();
