@@ -28,10 +28,6 @@ constexpr qint64 kLargeFile = 1 << 20;
 // Requests reach the workers this many at a time: one wake for a batch, not
 // one per file. A check that needs a request still in the batch reads it itself.
 constexpr size_t kBatch = 64;
-// A worker takes up to this many first blocks per visit to the queue (fewer
-// when the queue is short, so that the others get their share); one it has
-// not begun yet is still the check's to read.
-constexpr size_t kTakeAtOnce = 8;
 } // namespace
 
 ChecksumPrefetch::ChecksumPrefetch(ContentReader &reader, int threads, qint64 firstBlock, PathKeyOf keyOf)
@@ -315,21 +311,8 @@ void ChecksumPrefetch::work(bool takesFirsts)
     const int nice = ::getpriority(PRIO_PROCESS, 0);
     if (errno == 0)
         ::setpriority(PRIO_PROCESS, pid_t(::gettid()), std::min(nice + 3, 19));
-    std::deque<std::shared_ptr<Job>> mine; // taken from the queue, not yet begun
     for (;;) {
-        if (m_Stop)
-            return; // what it had not begun the check reads itself
-        if (!mine.empty()) {
-            const std::shared_ptr<Job> job = std::move(mine.front());
-            mine.pop_front();
-            if (!claim(*job))
-                continue; // the check read it itself
-            ++m_Busy;
-            run(*job);
-            finish(job);
-            --m_Busy;
-            continue;
-        }
+        std::shared_ptr<Job> job;
         {
             std::unique_lock lock(m_Lock);
             const auto smallOnes
@@ -345,15 +328,16 @@ void ChecksumPrefetch::work(bool takesFirsts)
                 ? m_SmallWholeQueue
                 : !m_WholeQueue.empty() ? m_WholeQueue
                                         : m_Queue;
-            const size_t take = &from == &m_Queue
-                ? std::clamp<size_t>(m_Queue.size() / kFirstBlockWorkers, 1, kTakeAtOnce)
-                : 1;
-            for (size_t i = 0; i < take && !from.empty(); ++i) {
-                if (from.front()->state.load(std::memory_order_relaxed) == Job::Queued)
-                    mine.push_back(std::move(from.front()));
-                from.pop_front();
-            }
+            job = std::move(from.front());
+            from.pop_front();
         }
+        // Claimed outside the lock: the check may have read it meanwhile.
+        if (!claim(*job))
+            continue;
+        ++m_Busy;
+        run(*job);
+        finish(job);
+        --m_Busy;
     }
 }
 
