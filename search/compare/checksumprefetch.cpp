@@ -80,10 +80,11 @@ std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(
     made->group = group;
     std::shared_ptr<Job> job(made);
     if (findable) {
-        std::lock_guard firsts(m_FirstsLock);
-        if (m_Firsts.contains(path))
+        FirstsShard &shard = firstsOf(path);
+        std::lock_guard firsts(shard.lock);
+        if (shard.jobs.contains(path))
             return {};
-        m_Firsts.insert(path, job);
+        shard.jobs.insert(path, job);
     }
     // A check that takes the job before the workers do reads it itself;
     // they then pass it over.
@@ -341,11 +342,13 @@ void ChecksumPrefetch::work(bool takesFirsts)
     }
 }
 
-ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<Job>> &jobs,
+ChecksumPrefetch::Outcome ChecksumPrefetch::take(
     const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
 {
     {
-        std::lock_guard firsts(m_FirstsLock);
+        FirstsShard &shard = firstsOf(path);
+        std::lock_guard firsts(shard.lock);
+        QHash<QString, std::shared_ptr<Job>> &jobs = shard.jobs;
         const auto it = jobs.find(path);
         if (it == jobs.end())
             return Outcome::NotAsked;
@@ -454,7 +457,7 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(
     const QString &path, FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll)
 {
     std::shared_ptr<Job> job;
-    const Outcome outcome = take(m_Firsts, path, job, poll);
+    const Outcome outcome = take(path, job, poll);
     return firstTaken(job, outcome, out, errorText, path);
 }
 
@@ -564,8 +567,9 @@ bool ChecksumPrefetch::settled(const QString &path)
     // needs), asked for every file: the lock only when a whole checksum is
     // still being made somewhere.
     {
-        std::unique_lock firsts(m_FirstsLock);
-        if (const auto first = m_Firsts.constFind(path); first != m_Firsts.constEnd()) {
+        FirstsShard &shard = firstsOf(path);
+        std::unique_lock firsts(shard.lock);
+        if (const auto first = shard.jobs.constFind(path); first != shard.jobs.constEnd()) {
             const std::shared_ptr<Job> ticket = first.value();
             firsts.unlock();
             return settled(*ticket);

@@ -158,8 +158,7 @@ private:
     std::deque<std::shared_ptr<Job>> &queueOf(const Job &job);
     // Without m_Lock held (it takes it when two blocks meet).
     void fileFirst(const std::shared_ptr<Job> &job);
-    Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
-        const std::function<bool()> &poll);
+    Outcome take(const QString &path, std::shared_ptr<Job> &out, const std::function<bool()> &poll);
     Outcome takeWholeJob(const QString &path, std::shared_ptr<Job> &out, const std::function<bool()> &poll);
     // The whole job a path is known by (see m_Wholes); null when none.
     const std::shared_ptr<Job> *wholeSlotLocked(const QString &path) const;
@@ -190,9 +189,16 @@ private:
     // First blocks requested, not yet handed over: the requesting thread's
     // own, so that a request does not wait for a worker holding m_Lock.
     std::vector<std::shared_ptr<Job>> m_FirstBatch;
-    // Asked by the thread that announces, taken by the check.
-    std::mutex m_FirstsLock; // before m_Lock when both are taken
-    QHash<QString, std::shared_ptr<Job>> m_Firsts;
+    // Asked by the thread that announces, taken by the check: in shards by
+    // the path, so that the two rarely wait for each other.
+    struct FirstsShard
+    {
+        std::mutex lock; // before m_Lock when both are taken
+        QHash<QString, std::shared_ptr<Job>> jobs;
+    };
+    static constexpr size_t kFirstsShards = 16;
+    std::array<FirstsShard, kFirstsShards> m_Firsts;
+    FirstsShard &firstsOf(const QString &path) { return m_Firsts[qHash(path) % kFirstsShards]; }
     // Whole jobs by a hash of their path, kept once taken so that none is
     // made twice. A job not yet taken is its path's only when the paths are
     // equal; a taken one (its path gone) answers for every path of its hash
