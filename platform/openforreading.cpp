@@ -63,7 +63,8 @@ QString FileTooLargeText(qint64 size, qint64 limit)
     return u"File too large: %1 bytes (at most %2)"_s.arg(size).arg(limit);
 }
 
-int OpenRegularFileForReading(const QByteArray &nativePath, LinkRule links, QString &errorText)
+int OpenRegularFileForReading(
+    const QByteArray &nativePath, LinkRule links, QString &errorText, struct ::stat *opened)
 {
     int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (links == LinkRule::Refuse)
@@ -98,7 +99,10 @@ int OpenRegularFileForReading(const QByteArray &nativePath, LinkRule links, QStr
         errno = S_ISDIR(st.st_mode) ? EISDIR : ENXIO;
         return -1;
     }
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // The status flags are the ones it was opened with: no F_GETFL needed.
+    ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (opened)
+        *opened = st;
     errorText.clear();
     return fd;
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct stat;
+
 namespace velmor {
 
 enum class LinkRule { Refuse, Follow };
@@ -12,9 +14,12 @@ enum class LinkRule { Refuse, Follow };
 // symbolic link as the last component is refused too. Returns the descriptor (close-on-exec,
 // blocking reads), or -1 with errno set and errorText saying why ("#" errno " - " text, or
 // "Not a regular file: " and what the path is).
-int OpenRegularFileForReading(const QByteArray &nativePath, LinkRule links, QString &errorText);
+// opened: when given, the file's status as it was opened (spares the caller an fstat).
+int OpenRegularFileForReading(
+    const QByteArray &nativePath, LinkRule links, QString &errorText, struct ::stat *opened = nullptr);
 // The same for a path as the program holds it (converted through MakeLongPathW).
-int OpenRegularFileForReading(const QString &path, LinkRule links, QString &errorText);
+int OpenRegularFileForReading(
+    const QString &path, LinkRule links, QString &errorText, struct ::stat *opened = nullptr);
 
 // Reads a whole regular file of at most limit bytes, opened as above. The file is read in
 // steps of at most 1 MiB and never beyond limit, so a file that is larger than it said

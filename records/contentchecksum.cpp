@@ -300,14 +300,10 @@ namespace {
 int openForDigest(const QString &path, qint64 &size, FileId &atOpen, QString &errorText)
 {
     QString why;
-    UniqueFd fd(OpenRegularFileForReading(path, LinkRule::Refuse, why));
+    struct stat st = {};
+    UniqueFd fd(OpenRegularFileForReading(path, LinkRule::Refuse, why, &st));
     if (fd.get() < 0) {
         errorText = u"CreateFileWide: "_s + why;
-        return -1;
-    }
-    struct stat st = {};
-    if (::fstat(fd.get(), &st) != 0) {
-        errorText = u"CreateFileWide: "_s + ErrnoText(errno);
         return -1;
     }
     size = st.st_size;

@@ -82,10 +82,11 @@ std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(
     made->group = group;
     std::shared_ptr<Job> job(made);
     if (findable) {
-        std::lock_guard firsts(m_FirstsLock);
-        if (m_Firsts.contains(path))
+        FirstsShard &shard = firstsOf(path);
+        std::lock_guard firsts(shard.lock);
+        if (shard.jobs.contains(path))
             return {};
-        m_Firsts.insert(path, job);
+        shard.jobs.insert(path, job);
     }
     // A check that takes the job before the workers do reads it itself;
     // they then pass it over.
@@ -95,6 +96,11 @@ std::shared_ptr<ChecksumPrefetch::Job> ChecksumPrefetch::requestFirst(
         flushBatchLocked(true);
     }
     return job;
+}
+
+void ChecksumPrefetch::requestFirstOnly(const QString &path)
+{
+    requestFirst(path, QString());
 }
 
 void ChecksumPrefetch::requestWhole(const QString &path)
@@ -180,19 +186,30 @@ void ChecksumPrefetch::submit()
     }
 }
 
-void ChecksumPrefetch::fileFirstLocked(const std::shared_ptr<Job> &job)
+ChecksumPrefetch::GroupStripe &ChecksumPrefetch::stripeOf(const QString &group, const QByteArray &digest)
+{
+    // Blocks that can meet share group and digest, hence their stripe.
+    return m_Stripes[(qHash(group) ^ qHash(digest)) % kStripes];
+}
+
+void ChecksumPrefetch::fileFirst(const std::shared_ptr<Job> &job)
 {
     // A block that was the whole file already gave the checksum.
     FirstJob &f = firstOf(*job);
-    if (job->result != HashResult::Done || !f.first.checksum.isEmpty())
+    if (job->result != HashResult::Done || !f.first.checksum.isEmpty() || f.group.isEmpty())
         return;
-    Group &g = m_Groups[f.group];
+    GroupStripe &stripe = stripeOf(f.group, f.first.digest);
+    std::lock_guard filed(stripe.lock);
+    Group &g = stripe.groups[f.group];
     std::vector<Member> &members = g.byDigest[f.first.digest];
     members.push_back({ job->path, job, nullptr, false, f.first.size >= kLargeFile });
     if (members.size() < 2)
         return;
-    for (Member &m : members)
-        queueMemberLocked(m, true);
+    {
+        std::lock_guard lock(m_Lock);
+        for (Member &m : members)
+            queueMemberLocked(m, true);
+    }
     // The check of this file promotes the files its block equalled: it is
     // ready once their checksums are made too, not only its own.
     constexpr size_t kPartners = 16;
@@ -260,6 +277,34 @@ bool ChecksumPrefetch::runShared(Job &job, const std::function<bool()> &isStoppe
     return true;
 }
 
+bool ChecksumPrefetch::claim(Job &job)
+{
+    Job::State queued = Job::Queued;
+    return job.state.compare_exchange_strong(queued, Job::Running);
+}
+
+void ChecksumPrefetch::finish(const std::shared_ptr<Job> &job)
+{
+    // Filed before it is Finished: from then on the check may take it
+    // without the lock.
+    if (!job->whole)
+        fileFirst(job);
+    else
+        m_UnfinishedWholes.fetch_sub(1, std::memory_order_release);
+    job->state.store(Job::Finished);
+    // Only a waiting check is woken: one wake per result was the cost that
+    // this hand-off replaced. The check sets m_Awaited before it looks at
+    // the state, and this reads it after the state is stored, so one of the
+    // two sees the other; the lock makes sure the check is waiting, or has
+    // seen the state, before the wake.
+    if (m_Awaited.load() == job.get()) {
+        {
+            std::lock_guard lock(m_Lock);
+        }
+        m_Finished.notify_all();
+    }
+}
+
 void ChecksumPrefetch::work(bool takesFirsts)
 {
     // The check on the walk's thread is what the search waits for; a busy
@@ -288,37 +333,24 @@ void ChecksumPrefetch::work(bool takesFirsts)
                                         : m_Queue;
             job = std::move(from.front());
             from.pop_front();
-            if (job->state != Job::Queued)
-                continue; // the check read it itself
-            job->state = Job::Running;
-            ++m_Busy;
         }
+        // Claimed outside the lock: the check may have read it meanwhile.
+        if (!claim(*job))
+            continue;
+        ++m_Busy;
         run(*job);
-        bool notify = false;
-        {
-            std::lock_guard lock(m_Lock);
-            // Filed before it is Finished: from then on the check may take
-            // it without the lock.
-            if (!job->whole)
-                fileFirstLocked(job);
-            job->state = Job::Finished;
-            if (job->whole)
-                m_UnfinishedWholes.fetch_sub(1, std::memory_order_release);
-            --m_Busy;
-            notify = m_Awaited == job.get();
-        }
-        // Only a waiting check is woken: one wake per result was the cost
-        // that this hand-off replaced.
-        if (notify)
-            m_Finished.notify_all();
+        finish(job);
+        --m_Busy;
     }
 }
 
-ChecksumPrefetch::Outcome ChecksumPrefetch::take(QHash<QString, std::shared_ptr<Job>> &jobs,
+ChecksumPrefetch::Outcome ChecksumPrefetch::take(
     const QString &path, std::shared_ptr<Job> &job, const std::function<bool()> &poll)
 {
     {
-        std::lock_guard firsts(m_FirstsLock);
+        FirstsShard &shard = firstsOf(path);
+        std::lock_guard firsts(shard.lock);
+        QHash<QString, std::shared_ptr<Job>> &jobs = shard.jobs;
         const auto it = jobs.find(path);
         if (it == jobs.end())
             return Outcome::NotAsked;
@@ -389,19 +421,16 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::finishLocked(
         queue.push_front(job);
         m_Wake.notify_all();
         m_WakeLarge.notify_all();
-    } else if (job->state == Job::Queued) {
-        job->state = Job::Running;
+    } else if (!job->whole && claim(*job)) {
         lock.unlock();
         run(*job);
+        finish(job);
         lock.lock();
-        if (!job->whole)
-            fileFirstLocked(job);
-        job->state = Job::Finished;
     }
     while (job->state != Job::Finished) {
-        m_Awaited = job.get();
-        m_Finished.wait_for(lock, std::chrono::milliseconds(50));
-        m_Awaited = nullptr;
+        m_Awaited.store(job.get());
+        m_Finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return job->state == Job::Finished; });
+        m_Awaited.store(nullptr);
         if (job->state == Job::Finished || !poll)
             continue;
         lock.unlock();
@@ -430,7 +459,7 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::takeFirst(
     const QString &path, FirstBlockDigest &out, QString &errorText, const std::function<bool()> &poll)
 {
     std::shared_ptr<Job> job;
-    const Outcome outcome = take(m_Firsts, path, job, poll);
+    const Outcome outcome = take(path, job, poll);
     return firstTaken(job, outcome, out, errorText, path);
 }
 
@@ -540,8 +569,9 @@ bool ChecksumPrefetch::settled(const QString &path)
     // needs), asked for every file: the lock only when a whole checksum is
     // still being made somewhere.
     {
-        std::unique_lock firsts(m_FirstsLock);
-        if (const auto first = m_Firsts.constFind(path); first != m_Firsts.constEnd()) {
+        FirstsShard &shard = firstsOf(path);
+        std::unique_lock firsts(shard.lock);
+        if (const auto first = shard.jobs.constFind(path); first != shard.jobs.constEnd()) {
             const std::shared_ptr<Job> ticket = first.value();
             firsts.unlock();
             return settled(*ticket);

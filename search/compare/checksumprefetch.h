@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -48,7 +49,8 @@ public:
         bool whole = false;
         bool large = true; // a whole checksum any worker may make
         enum State { Queued, Running, Finished };
-        // Written under m_Lock; once Finished the result is the check's
+        // Queued to Running by whoever claims the job (a worker or the
+        // check), without a lock; once Finished the result is the check's
         // alone, so a finished job is taken without the lock.
         std::atomic<State> state { Queued };
         bool taken = false;
@@ -58,7 +60,7 @@ public:
     };
     struct FirstJob : Job
     {
-        QString group;
+        QString group; // none: not filed (requestFirstOnly)
         // The whole checksum a worker queued for the same file (kept in
         // m_Wholes, which never drops one).
         std::atomic<Job *> wholeJob { nullptr };
@@ -88,6 +90,9 @@ public:
     // findable false: only the ticket takes it (takeFirst by ticket); the
     // path is not kept, so that nothing has to find and drop it again.
     std::shared_ptr<Job> requestFirst(const QString &path, const QString &group, bool findable = true);
+    // A first block read ahead for the check alone, found by its path: never
+    // filed, so it queues no whole checksum (the file's is known otherwise).
+    void requestFirstOnly(const QString &path);
     void requestWhole(const QString &path);
     // On the thread that requests first blocks (or once it is idle).
     void submit();
@@ -129,8 +134,22 @@ private:
     {
         SmallIndex<std::vector<Member>> byDigest;
     };
+    // First blocks are filed under a lock of their own per stripe of
+    // (group, digest), so workers that finish blocks at once rarely meet
+    // (files of one size all share a group); only blocks that meet take m_Lock.
+    struct GroupStripe
+    {
+        std::mutex lock;
+        QHash<QString, Group> groups;
+    };
+    static constexpr size_t kStripes = 32;
+    GroupStripe &stripeOf(const QString &group, const QByteArray &digest);
     void work(bool takesFirsts);
     void run(Job &job);
+    // Queued to Running; false when another thread has the job.
+    static bool claim(Job &job);
+    // After run, by the thread that claimed it: filed, Finished, the check woken when it waits for it.
+    void finish(const std::shared_ptr<Job> &job);
     // Under m_Lock.
     // firsts: also the first blocks requested (on the requesting thread only).
     void flushBatchLocked(bool firsts = false);
@@ -138,9 +157,9 @@ private:
     Job *queueWholeLocked(const QString &path, bool fromWorker, bool large);
     void queueMemberLocked(Member &m, bool fromWorker);
     std::deque<std::shared_ptr<Job>> &queueOf(const Job &job);
-    void fileFirstLocked(const std::shared_ptr<Job> &job);
-    Outcome take(QHash<QString, std::shared_ptr<Job>> &jobs, const QString &path, std::shared_ptr<Job> &out,
-        const std::function<bool()> &poll);
+    // Without m_Lock held (it takes it when two blocks meet).
+    void fileFirst(const std::shared_ptr<Job> &job);
+    Outcome take(const QString &path, std::shared_ptr<Job> &out, const std::function<bool()> &poll);
     Outcome takeWholeJob(const QString &path, std::shared_ptr<Job> &out, const std::function<bool()> &poll);
     // The whole job a path is known by (see m_Wholes); null when none.
     const std::shared_ptr<Job> *wholeSlotLocked(const QString &path) const;
@@ -172,9 +191,16 @@ private:
     // First blocks requested, not yet handed over: the requesting thread's
     // own, so that a request does not wait for a worker holding m_Lock.
     std::vector<std::shared_ptr<Job>> m_FirstBatch;
-    // Asked by the thread that announces, taken by the check.
-    std::mutex m_FirstsLock; // before m_Lock when both are taken
-    QHash<QString, std::shared_ptr<Job>> m_Firsts;
+    // Asked by the thread that announces, taken by the check: in shards by
+    // the path, so that the two rarely wait for each other.
+    struct FirstsShard
+    {
+        std::mutex lock; // before m_Lock when both are taken
+        QHash<QString, std::shared_ptr<Job>> jobs;
+    };
+    static constexpr size_t kFirstsShards = 16;
+    std::array<FirstsShard, kFirstsShards> m_Firsts;
+    FirstsShard &firstsOf(const QString &path) { return m_Firsts[qHash(path) % kFirstsShards]; }
     // Whole jobs by a hash of their path, kept once taken so that none is
     // made twice. A job not yet taken is its path's only when the paths are
     // equal; a taken one (its path gone) answers for every path of its hash
@@ -186,8 +212,10 @@ private:
     // job, to be taken without the lock (by path hash, the path compared).
     QHash<size_t, Job *> m_KnownWholes;
     std::vector<Job *> m_TakenUnlocked;
-    QHash<QString, Group> m_Groups;
-    const Job *m_Awaited = nullptr; // the one job the check waits for
+    std::array<GroupStripe, kStripes> m_Stripes;
+    // The one job the check waits for (set under m_Lock; a worker that
+    // finishes it takes m_Lock before it wakes the check).
+    std::atomic<const Job *> m_Awaited { nullptr };
     // Whole checksums of files with more than one name, by device and inode:
     // the other names of one being made wait for it instead of reading the
     // same content again (13 names of one 25 MB library are common).

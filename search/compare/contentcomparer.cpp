@@ -390,7 +390,25 @@ QByteArray ContentComparer::quickKeyOf(FileInfoRecord &record, const QString &di
         return {};
     FirstBlockDigest block;
     QString errorText;
-    const HashResult read = reader().firstBlock(diskPath, firstBlockSize(), block, errorText);
+    // Read ahead when the walk's announcement saw that it would be needed.
+    auto outcome = ChecksumPrefetch::Outcome::NotAsked;
+    if (m_Prefetch)
+        outcome = m_Prefetch->takeFirst(diskPath, block, errorText, [this] { return pollWhileWaiting(); });
+    HashResult read = HashResult::Failed;
+    switch (outcome) {
+    case ChecksumPrefetch::Outcome::NotAsked:
+        read = reader().firstBlock(diskPath, firstBlockSize(), block, errorText);
+        break;
+    case ChecksumPrefetch::Outcome::Done:
+        read = HashResult::Done;
+        break;
+    case ChecksumPrefetch::Outcome::Failed:
+        read = HashResult::Failed;
+        break;
+    case ChecksumPrefetch::Outcome::Interrupted:
+        read = HashResult::Interrupted;
+        break;
+    }
     if (read == HashResult::Interrupted)
         return {};
     if (read != HashResult::Done) {

@@ -131,6 +131,7 @@ void DuplicateSearch::releaseAfterWalk()
     m_AheadSlots = {};
     m_AheadKeys.clear();
     m_AheadCount = 0;
+    m_StoredAhead = {};
 }
 
 void DuplicateSearch::innerLoopProgress()

@@ -320,6 +320,9 @@ private:
         // name (firstSplit), or the whole path in firstName.
         QString firstFolder, firstName;
         bool firstSplit = false;
+        // A file of the key was asked for its first 4 KiB: the files of the
+        // key the store knew are then read there too (see m_StoredAhead).
+        bool readsQuick = false;
         qint64 size = 0;
         double dateModified = 0;
         // Who the first file was as the walk saw it (inode 0: unknown), so
@@ -340,6 +343,12 @@ private:
     ChunkedArray<AheadKey, 10> m_AheadKeys;
     quint32 m_AheadCount = 0;
     AheadKey &aheadFor(size_t hash);
+    // By the same hash: files the store knew, of a key none of whose files
+    // was asked for its first 4 KiB yet. Once one is, the check reads theirs
+    // too (to meet it), so they are read ahead then.
+    QHash<size_t, QStringList> m_StoredAhead;
+    // After activateAhead: what the file needs ahead besides it, as the key stands.
+    void noteStoredAhead(AheadKey &a, size_t hash, const QString &path, qint64 size, bool stored);
     // The last folder checked, its source folder and its path below that.
     QString m_LastFolder, m_LastFolderSource, m_LastRelativePath;
     // The announcing thread's (what announce touches besides the prefetch).
@@ -349,7 +358,7 @@ private:
     // who: the file as the walk saw it, when known (the store then needs no stat).
     std::shared_ptr<ChecksumPrefetch::Job> activateAhead(const QString &group, const QString &path,
         qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss = nullptr, bool ticketOnly = false,
-        WalkFile *own = nullptr, const WalkFile *who = nullptr);
+        WalkFile *own = nullptr, const WalkFile *who = nullptr, bool *stored = nullptr);
     // The first file of a key as announce keeps it.
     static WalkFile firstOf(const AheadKey &a);
 };

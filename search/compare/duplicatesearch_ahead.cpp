@@ -116,7 +116,7 @@ void DuplicateSearch::submitAnnounced()
 
 std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(const QString &group,
     const QString &path, qint64 size, double dateModified, qint32 sourceNr, bool *storeMiss, bool ticketOnly,
-    WalkFile *own, const WalkFile *who)
+    WalkFile *own, const WalkFile *who, bool *stored)
 {
     if (!stagedApplies()) {
         m_Prefetch->requestWhole(path);
@@ -140,6 +140,8 @@ std::shared_ptr<ChecksumPrefetch::Job> DuplicateSearch::activateAhead(const QStr
         &firstStored, own ? &own->storedChecksum : nullptr, own ? &own->storedFirst : nullptr);
     if (own)
         own->storeHit = wholeStored || firstStored;
+    if (stored)
+        *stored = wholeStored || firstStored;
     if (wholeStored || firstStored)
         return {};
     if (storeMiss && m_Settings.UseDatabase)
@@ -221,15 +223,51 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
         a.firstCtimeNs = f.ctimeNs;
         return;
     }
+    const size_t hash = qHash(group);
+    bool stored = false;
     if (a.count == 2) {
         const QString firstPath = a.firstSplit ? a.firstFolder + u'/' + a.firstName : a.firstName;
         a.firstFolder = a.firstName = QString();
         const WalkFile first = firstOf(a);
-        activateAhead(group, firstPath, a.size, a.dateModified, f.sourceNr, nullptr, false, nullptr, &first);
+        activateAhead(
+            group, firstPath, a.size, a.dateModified, f.sourceNr, nullptr, false, nullptr, &first, &stored);
+        noteStoredAhead(a, hash, firstPath, a.size, stored);
     }
     f.ticket = activateAhead(group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss,
-        ticketTravels, ticketTravels ? &f : nullptr, &f);
+        ticketTravels, ticketTravels ? &f : nullptr, &f, &stored);
+    noteStoredAhead(a, hash, f.fullPath, f.size, stored);
     f.asked = true;
+}
+
+void DuplicateSearch::noteStoredAhead(AheadKey &a, size_t hash, const QString &path, qint64 size, bool stored)
+{
+    // Only the staged comparison over the store reads a known file's first
+    // 4 KiB, and only that of a plain file longer than them.
+    if (!stagedApplies() || !m_Settings.UseDatabase || m_Settings.SourceFolderCompareMode == 3)
+        return;
+    if (!stored) {
+        if (a.readsQuick || size <= ChecksumPrefetch::kQuickBlock)
+            return;
+        a.readsQuick = true;
+        if (QStringList known;
+            !m_StoredAhead.isEmpty() && (known = m_StoredAhead.take(hash), !known.isEmpty())) {
+            for (const QString &p : std::as_const(known))
+                m_Prefetch->requestFirstOnly(p);
+        }
+        return;
+    }
+    if (size <= ChecksumPrefetch::kQuickBlock)
+        return;
+    if (a.readsQuick) {
+        m_Prefetch->requestFirstOnly(path);
+        return;
+    }
+    // A key of many known files and none to read: the paths wait in memory,
+    // so only the first few do; the check reads the others itself if need be.
+    constexpr qsizetype kKeptPaths = 64;
+    QStringList &known = m_StoredAhead[hash];
+    if (known.size() < kKeptPaths)
+        known << path;
 }
 
 WalkFile DuplicateSearch::firstOf(const AheadKey &a)
