@@ -653,8 +653,10 @@ def trash_percent(env, root):
         check(moved() == pairs, 'the trash run moves the %d checked files (%d)' % (pairs, moved()))
         first, last = (widths[0][0], widths[-1][0]) if widths else (0, 0)
         between = [n for wd, n in widths[1:-1] if first < wd < last]
-        # More than one of them: the percent goes on, it does not stand and then jump.
-        check(len(between) > 1 and 0 < min(between) and max(between) < pairs,
+        # More than one of them while files are left (the label is painted a moment after the files go):
+        # the percent goes on, it does not stand and then jump.
+        running = [n for n in between if 0 < n < pairs]
+        check(len(running) > 1,
               'the percent shows two-digit values one after another while the run goes (at files %s)' % between)
     finally:
         app.kill()
