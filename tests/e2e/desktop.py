@@ -158,8 +158,8 @@ def grab(wid):
     """The screen's pixels under a window (or the whole screen for 'root') as (width, height, RGB bytes).
 
     Read from the root window with XGetImage: ImageMagick's import grabs the server and then waits
-    for an event of the window's, which a window showing a web view may never send, and every
-    client of the display hangs with it."""
+    for an event of the window's, which a window made anew meanwhile (the result window's is, once,
+    while its preview starts) never sends, and every client of the display hangs with it."""
     global _xlib
     if _xlib is None:
         _xlib = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')

@@ -549,7 +549,7 @@ def mixed_tree(tree):
 def arrow_keys(env, root, ini):
     """Down from row to row through a mixed result with every group open (text, web pages, a picture,
     SVG, a zip's member, sound): the selection goes on each time and the grid keeps the keyboard.
-    The window is looked up for each grab: it gets a new X window once the web view joins it."""
+    The window is looked up for each grab: it gets a new X window once while the preview starts."""
     tree = os.path.join(root, 'mixedtree')
     mixed_tree(tree)
     ini_set(ini, 'DupVerz', {'ExpandAllGroups': '1'})
