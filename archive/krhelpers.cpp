@@ -1,9 +1,11 @@
 #include "archive/krhelpers.h"
 
+#include "archive/logcategory.h"
 #include "platform/filename.h"
 
 #include <QDateTime>
 #include <QLocale>
+#include <QSet>
 #include <QStringList>
 
 #include <dlfcn.h>
@@ -13,7 +15,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -87,12 +91,33 @@ void WriteErrorLog(const QString &text)
     AppendErrorLogLine(ErrorLogPath(), text);
 }
 
+namespace {
+
+// The caller never hears of it; the terminal does, once for each log, so that a run of errors
+// into a log that cannot be written does not flood it.
+void reportUnwrittenLog(const QString &logPath, int error)
+{
+    static std::mutex lock;
+    static QSet<QString> reported;
+    {
+        const std::lock_guard guard(lock);
+        if (reported.contains(logPath))
+            return;
+        reported.insert(logPath);
+    }
+    qCWarning(lcKrZip).noquote() << "cannot write the error log" << logPath << ":" << std::strerror(error);
+}
+
+} // namespace
+
 void AppendErrorLogLine(const QString &logPath, const QString &text)
 {
     const int fd = ::open(
         FileNameToBytes(logPath).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0644);
-    if (fd < 0)
+    if (fd < 0) {
+        reportUnwrittenLog(logPath, errno);
         return;
+    }
     const QDateTime now = QDateTime::currentDateTime();
     const QLocale locale = QLocale::system();
     QString stamp = locale.toString(now.date(), QLocale::ShortFormat);
@@ -112,12 +137,15 @@ void AppendErrorLogLine(const QString &logPath, const QString &text)
         const ssize_t n = ::write(fd, p, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n <= 0) {
+            reportUnwrittenLog(logPath, n < 0 ? errno : ENOSPC);
             break;
+        }
         p += n;
         left -= n;
     }
-    ::close(fd);
+    if (::close(fd) != 0 && left == 0 && errno != EINTR)
+        reportUnwrittenLog(logPath, errno);
 }
 
 bool CreatePath(const QString &path)

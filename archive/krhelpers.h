@@ -28,7 +28,8 @@ bool FolderExistsW(const QString &path);
 // Appends one line to krZIP_Error.txt beside the library, or in the folder the program
 // named; never fails its caller.
 void WriteErrorLog(const QString &text);
-// The same line appended to the UTF-16 log at logPath.
+// The same line appended to the UTF-16 log at logPath. A log it cannot write is named once
+// through the "velmor.krzip" logging category.
 void AppendErrorLogLine(const QString &logPath, const QString &text);
 QString ErrorLogPath();
 // Where the log goes instead of the library's folder (empty: beside the library). An

@@ -2,6 +2,7 @@
 #include "archive/cKRstream.h"
 #include "archive/krhelpers.h"
 #include "platform/filename.h"
+#include "tests/support/loggedwarnings.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
@@ -801,6 +802,28 @@ TEST(KrZipHelpers, ErrorLogIsUtf16BesideTheLibrary)
     EXPECT_TRUE(text.endsWith(u" - Prüfung\r\n"_s)) << text.toStdString();
     EXPECT_NE(bytes.left(2), QByteArray("\xFF\xFE"));
     EXPECT_NE(ReadAll(own).left(2), QByteArray("\xFF\xFE"));
+}
+
+// A log that cannot be opened or written leaves its caller alone and is named on the terminal,
+// once for each log.
+TEST(KrZipHelpers, AnErrorLogThatCannotBeWrittenIsNamedOnce)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.path() + u"/no such folder/krZIP_Error.txt"_s;
+    const QString full = u"/dev/full"_s; // opens, and every write fails for want of room
+    for (const QString &log : { missing, full }) {
+        LoggedWarnings warnings("velmor.krzip");
+        krzip::AppendErrorLogLine(log, u"Erste"_s);
+        ASSERT_EQ(warnings.lines().size(), 1) << log.toStdString();
+        EXPECT_TRUE(warnings.lines().first().contains(log)) << warnings.lines().first().toStdString();
+        krzip::AppendErrorLogLine(log, u"Zweite"_s);
+        EXPECT_EQ(warnings.lines().size(), 1) << log.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    // A log that is written says nothing.
+    LoggedWarnings warnings("velmor.krzip");
+    krzip::AppendErrorLogLine(dir.path() + u"/krZIP_Error.txt"_s, u"Dritte"_s);
+    EXPECT_TRUE(warnings.lines().isEmpty());
 }
 
 TEST(KrZipStream, WritesVolumesAndReadsThemAsOneStream)

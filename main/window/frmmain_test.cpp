@@ -535,6 +535,31 @@ TEST_F(MainWindowTest, TheDonationCommandOpensTheConfiguredPage)
     w->close();
 }
 
+// "Create language file" from the bars writes into the data folder's lang folder and says
+// nothing; one it cannot write is named in a message box, and the program's folder stays as it was.
+TEST_F(MainWindowTest, CreatingTheLanguageFileSaysSoWhenItCannotWrite)
+{
+    tree.createFile("lang/lang_eng.txt", "1,\"One\"\r\n");
+    auto w = open();
+    g_DataPath = tree.path() + u"/data"_s;
+    tree.createFile("data/lang", "a file where the folder would be");
+    CommandBarControl *create = w->cbrMenu().FindControlAnywhere(31);
+    ASSERT_NE(create, nullptr);
+    const qsizetype shown = boxes.count();
+    cbrMenu_Execute(create, w->commands(), *w);
+    ASSERT_EQ(boxes.count(), shown + 1);
+    EXPECT_TRUE(boxes.requests().last().Prompt.contains(g_DataPath + u"/lang"_s))
+        << boxes.requests().last().Prompt.toStdString();
+    ASSERT_TRUE(QFile::remove(g_DataPath + u"/lang"_s));
+    cbrMenu_Execute(create, w->commands(), *w);
+    EXPECT_EQ(boxes.count(), shown + 1);
+    QFile made(g_DataPath + u"/lang/lang.txt"_s);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), QByteArray("1,\"One\"\r\n"));
+    EXPECT_FALSE(QFile::exists(tree.path() + u"/lang/lang.txt"_s));
+    w->close();
+}
+
 // 59 from the bars: the source page first, the grid lines and their key
 // toggled, the entry's tick with them.
 TEST_F(MainWindowTest, GridLinesEntryTogglesTheListAndItsTick)

@@ -1,6 +1,8 @@
 """What the end-to-end tests share: checks, commands, windows found through
 xdotool, keys, and a display of their own (Xvfb) to run on."""
 
+import ctypes
+import ctypes.util
 import os
 import re
 import subprocess
@@ -56,6 +58,44 @@ def wait_gone(wid, timeout=20, pid=None):
     return False
 
 
+def ini_text(path):
+    return open(path, 'rb').read().decode('utf-16')
+
+
+def ini_value(path, section, name):
+    current = None
+    for line in ini_text(path).splitlines():
+        line = line.strip()
+        if line.startswith('[') and line.endswith(']'):
+            current = line[1:-1]
+        elif current == section and line.split('=', 1)[0] == name:
+            v = line.split('=', 1)[1]
+            return v[1:-1] if len(v) >= 2 and v[0] == '"' and v[-1] == '"' else v
+    return None
+
+
+def ini_set(path, section, values):
+    """Sets keys of one section (written as the program writes them: UTF-16, quoted)."""
+    lines, current, done = [], None, set()
+    for line in ini_text(path).splitlines():
+        stripped = line.strip()
+        if stripped.startswith('[') and stripped.endswith(']'):
+            if current == section:
+                lines.extend('%s="%s"' % (k, v) for k, v in values.items() if k not in done)
+                done.update(values)
+            current = stripped[1:-1]
+        elif current == section and stripped.split('=', 1)[0] in values:
+            k = stripped.split('=', 1)[0]
+            lines.append('%s="%s"' % (k, values[k]))
+            done.add(k)
+            continue
+        lines.append(line)
+    if current == section:
+        lines.extend('%s="%s"' % (k, v) for k, v in values.items() if k not in done)
+    with open(path, 'wb') as f:
+        f.write(('\r\n'.join(lines) + '\r\n').encode('utf-16'))
+
+
 def geometry(wid):
     out = run('xwininfo', '-id', str(wid))
     field = lambda name: int(re.search(name + r':\s+(-?\d+)', out).group(1))
@@ -100,3 +140,68 @@ def with_display(main):
     finally:
         xvfb.terminate()
         xvfb.wait()
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [('width', ctypes.c_int), ('height', ctypes.c_int), ('xoffset', ctypes.c_int),
+                ('format', ctypes.c_int), ('data', ctypes.POINTER(ctypes.c_ubyte)), ('byte_order', ctypes.c_int),
+                ('bitmap_unit', ctypes.c_int), ('bitmap_bit_order', ctypes.c_int), ('bitmap_pad', ctypes.c_int),
+                ('depth', ctypes.c_int), ('bytes_per_line', ctypes.c_int), ('bits_per_pixel', ctypes.c_int)]
+
+
+_xlib = None
+_XErrorHandler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_ignore_x_errors = _XErrorHandler(lambda display, event: 0)
+
+
+def grab(wid):
+    """The screen's pixels under a window (or the whole screen for 'root') as (width, height, RGB bytes).
+
+    Read from the root window with XGetImage: ImageMagick's import grabs the server and then waits
+    for an event of the window's, which a window made anew meanwhile (the result window's is, once,
+    while its preview starts) never sends, and every client of the display hangs with it."""
+    global _xlib
+    if _xlib is None:
+        _xlib = ctypes.CDLL(ctypes.util.find_library('X11') or 'libX11.so.6')
+        _xlib.XOpenDisplay.restype = ctypes.c_void_p
+        _xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        _xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+        _xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        _xlib.XGetImage.restype = ctypes.POINTER(_XImage)
+        _xlib.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                    ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        _xlib.XDisplayWidth.argtypes = _xlib.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        _xlib.XFree.argtypes = [ctypes.c_void_p]
+        _xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        _xlib.XSetErrorHandler(_ignore_x_errors)
+    display = _xlib.XOpenDisplay(os.environ.get('DISPLAY', '').encode())
+    if not display:
+        raise RuntimeError('cannot open display %s' % os.environ.get('DISPLAY'))
+    try:
+        sw, sh = _xlib.XDisplayWidth(display, 0), _xlib.XDisplayHeight(display, 0)
+        x, y, w, h = (0, 0, sw, sh) if wid == 'root' else geometry(wid)
+        # Only the part on the screen can be read; the rest stays black.
+        x0, y0, x1, y1 = max(0, x), max(0, y), min(sw, x + w), min(sh, y + h)
+        rgb = bytearray(w * h * 3)
+        if x1 > x0 and y1 > y0:
+            image = _xlib.XGetImage(display, _xlib.XDefaultRootWindow(display), x0, y0, x1 - x0, y1 - y0,
+                                    0xFFFFFFFF, 2)  # ZPixmap
+            if not image:
+                raise RuntimeError('XGetImage failed for %s' % wid)
+            img = image.contents
+            try:
+                if img.bits_per_pixel != 32 or img.byte_order != 0:
+                    raise RuntimeError('unexpected image layout: %d bpp' % img.bits_per_pixel)
+                raw = ctypes.string_at(img.data, img.bytes_per_line * img.height)
+                for row in range(img.height):
+                    line = raw[row * img.bytes_per_line:row * img.bytes_per_line + img.width * 4]
+                    out = bytearray(img.width * 3)
+                    out[0::3], out[1::3], out[2::3] = line[2::4], line[1::4], line[0::4]
+                    start = ((y0 - y + row) * w + (x0 - x)) * 3
+                    rgb[start:start + len(out)] = out
+            finally:
+                _xlib.XFree(img.data)
+                _xlib.XFree(image)
+        return w, h, bytes(rgb)
+    finally:
+        _xlib.XCloseDisplay(display)

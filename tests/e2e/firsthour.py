@@ -12,14 +12,18 @@ pictures and back from the keyboard. A second instance starts while the first
 runs. A result window opens a menu with Alt and its letter and finds a file in a
 collapsed group from the find bar Ctrl+F shows. On a screen of its own (1600x1000) at scale 1 and 2 the main window, its
 quick start and help, the result window and the file manager open inside the
-screen with minimum sizes that fit. Last it switches the language to German from
-the menu, and starts with a language stored whose file does not ship.
+screen with minimum sizes that fit. Down walks a mixed result (web pages among
+the rows) row by row; a trash run over 2,400 files shows its percent going on;
+an installed copy writes its language file into the data folder. Last it
+switches the language to German from the menu, and starts with a language
+stored whose file does not ship.
 
 usage: firsthour.py VELMOR OUTPUT_DIR   (grabs and logs go to OUTPUT_DIR/e2e)
 It starts its own Xvfb display.
 
 Clicks land at places measured on the program's default window size under the
-test display (1280x1024, DejaVu fonts); menus are walked with the keys.
+test display (1280x1024, DejaVu fonts); menus are walked with the keys. Grabs
+are read from the screen (desktop.grab), not with ImageMagick's import.
 """
 
 import datetime
@@ -33,7 +37,7 @@ import time
 import urllib.parse
 
 sys.dont_write_bytecode = True  # no cache beside the sources
-from desktop import check, failures, geometry, key, run, wait_exit, wait_gone, wait_window, windows, with_display
+from desktop import check, failures, geometry, grab, ini_set, key, run, wait_exit, wait_gone, wait_window, windows, with_display
 
 VELMOR = os.path.abspath(sys.argv[1])
 OUT = os.path.join(os.path.abspath(sys.argv[2]), 'e2e')
@@ -62,12 +66,10 @@ class Shot:
     """A grab of a window: pixels by position relative to the window."""
 
     def __init__(self, wid, name):
+        self.w, self.h, self.pixels = grab(wid)
         png = os.path.join(OUT, name + '.png')
-        run('import', '-window', str(wid), png)
-        data = subprocess.run(['convert', png, '-depth', '8', 'ppm:-'], capture_output=True, check=True).stdout
-        header = re.match(rb'P6\s+(\d+)\s+(\d+)\s+\d+\s', data)
-        self.w, self.h = int(header.group(1)), int(header.group(2))
-        self.pixels = data[header.end():]
+        subprocess.run(['convert', 'ppm:-', png], input=b'P6 %d %d 255\n' % (self.w, self.h) + self.pixels,
+                       capture_output=True, check=True)
 
     def at(self, x, y):
         i = (y * self.w + x) * 3
@@ -317,6 +319,9 @@ def main():
         stored = f.read()
     screen_fit(env, root, tree)
     keyboard_menus_and_find(env, root)
+    arrow_keys(env, root, ini)
+    trash_percent(env, root)
+    installed_language_file(env, root)
     with open(ini, 'wb') as f:
         f.write(stored)
 
@@ -510,6 +515,201 @@ def keyboard_menus_and_find(env, root):
     finally:
         app.kill()
         app.wait()
+
+
+def wav(path, seconds):
+    import wave
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with wave.open(path, 'wb') as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(8000)
+        w.writeframes(b'\0\0' * 8000 * seconds)
+
+
+def mixed_tree(tree):
+    """Two copies of each kind, groups of differing sizes: text, web pages, pictures, SVG, a zip's
+    member beside its plain twin, sound."""
+    for c in ('one', 'two'):
+        folder = os.path.join(tree, c)
+        write(os.path.join(folder, 'note.txt'), b'plain words\n' * 300, 2015)
+        write(os.path.join(folder, 'page.html'),
+              b'<html><body><h1>a page</h1><p>' + b'w ' * 900 + b'</p><input autofocus></body></html>\n', 2015)
+        write(os.path.join(folder, 'other.html'), b'<html><body><p>another page</p></body></html>\n' * 40, 2015)
+        write(os.path.join(folder, 'dot.svg'), b"<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"
+              b"<circle cx='20' cy='20' r='15' fill='red'/></svg>\n" + b' ' * 2500, 2015)
+        wav(os.path.join(folder, 'tone.wav'), 1)
+    run('convert', '-size', '160x120', 'plasma:blue', '-seed', '1', os.path.join(tree, 'one', 'pic.png'))
+    shutil.copy(os.path.join(tree, 'one', 'pic.png'), os.path.join(tree, 'two', 'pic.png'))
+    run('convert', '-size', '64x48', 'xc:purple', os.path.join(tree, 'member.png'))
+    subprocess.run(['7z', 'a', '-bd', '--', os.path.join(tree, 'pack.zip'), 'member.png'], cwd=tree,
+                   capture_output=True, check=True, stdin=subprocess.DEVNULL)
+
+
+def arrow_keys(env, root, ini):
+    """Down from row to row through a mixed result with every group open (text, web pages, a picture,
+    SVG, a zip's member, sound): the selection goes on each time and the grid keeps the keyboard.
+    The window is looked up for each grab: it gets a new X window once while the preview starts."""
+    tree = os.path.join(root, 'mixedtree')
+    mixed_tree(tree)
+    ini_set(ini, 'DupVerz', {'ExpandAllGroups': '1'})
+    log = open(os.path.join(OUT, 'velmor-arrows.log'), 'w')
+    app = subprocess.Popen([VELMOR, '-s34', tree], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        result = wait_window_of(app.pid, 'Search result', 90)
+        if not check(result is not None, 'the search of the mixed folder opens its result window'):
+            return
+        time.sleep(1)
+        run('xdotool', 'windowactivate', '--sync', str(result), check_rc=False)
+        key('ctrl+Home')
+        band = lambda shot: highlighted_rows(shot, 0, shot.w * 2 // 5, 100, shot.h - 60)
+        top = band(Shot(result, '13-arrows-0'))
+        rows = 1 + 7 * 3  # the root row, then each group's row and its two files
+        stuck = [] if top else [0]
+        for step in range(1, rows):
+            key('Down')
+            end = time.time() + 20
+            while True:
+                result = wait_window_of(app.pid, 'Search result', 10) or result
+                shot = Shot(result, '13-arrows')
+                now = band(shot)
+                if now and top and now[0] > top[0] or time.time() > end or app.poll() is not None:
+                    break
+                time.sleep(0.3)
+            if not (now and top and now[0] > top[0]):
+                stuck.append(step)
+                Shot(result, '13-arrows-stuck-%d' % step)
+            top = now or top
+            time.sleep(1)  # the preview shows the row; a focus it took would stop the next key
+        web = bool(run('pgrep', '-P', str(app.pid), '-f', 'QtWebEngineProcess', check_rc=False).strip())
+        check(not stuck and web, 'Down goes on from row to row through text, web pages, pictures, SVG, a member '
+              'and sound (stuck at %s; web view started: %s)' % (stuck, web))
+    finally:
+        app.kill()
+        app.wait()
+
+
+def trash_percent(env, root):
+    """The file manager's trash run over a few thousand checked files: its percent, read off the screen
+    while the run goes, takes values between 0 and 100 and does not jump from one to the other.
+
+    The label is not read as text: a two-digit percent is the one whose ink is wider than the run's
+    first rendering ("0 %") and narrower than its last ("100%"), the digits being of one width."""
+    tree = os.path.join(root, 'trashtree')
+    pairs = 2400
+    for n in range(pairs):
+        data = b'%06d' % n * 4
+        write(os.path.join(tree, 'old', '%04d.txt' % n), data, 2010)
+        write(os.path.join(tree, 'new', '%04d.txt' % n), data, 2020)
+    trash_files = os.path.join(env['XDG_DATA_HOME'], 'Trash', 'files')
+    before = len(os.listdir(trash_files)) if os.path.isdir(trash_files) else 0
+    log = open(os.path.join(OUT, 'velmor-trash.log'), 'w')
+    app = subprocess.Popen([VELMOR, '-s34', tree], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    try:
+        result = wait_window_of(app.pid, 'Search result', 120)
+        if not check(result is not None, 'the search for the trash run opens its result window'):
+            return
+        time.sleep(1)
+        click(result, 60, 10)
+        key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
+        time.sleep(0.4)
+        key('Return')
+        time.sleep(1)
+        click(result, 60, 10)
+        key('Down', 'Return')
+        manager = wait_window_of(app.pid, '^File manager', 30)
+        if not check(manager is not None, 'the file manager opens for the trash run'):
+            return
+        click(manager, 28, 291)  # move local files to the trash
+        click(manager, 661, 586)  # OK
+        notice = wait_window_of(app.pid, '^IMPORTANT NOTICE$', 10)
+        if not check(notice is not None, 'the safety notice asks before the trash run'):
+            return
+        run('xdotool', 'windowactivate', '--sync', str(notice), check_rc=False)
+        run('xdotool', 'key', 'Return')
+        label = (110, 26, 420, 46)  # "Progress :" and its value, measured at the default size
+        samples = []
+        end = time.time() + 120
+        moved = lambda: (len(os.listdir(trash_files)) if os.path.isdir(trash_files) else 0) - before
+        done_at = None
+        while time.time() < end:
+            w, h, pixels = grab(manager)
+            ink = [x for x in range(label[0], min(w, label[2]))
+                   if any(sum(pixels[(y * w + x) * 3:(y * w + x) * 3 + 3]) < 300 for y in range(label[1], label[3]))]
+            # The value's ink (none before the page shows) and its pixels, to tell one value from the next.
+            region = b''.join(pixels[(y * w + label[0]) * 3:(y * w + min(w, label[2])) * 3]
+                              for y in range(label[1], min(h, label[3])))
+            sample = (ink[0], ink[-1], region) if ink else None
+            if sample and (not samples or samples[-1][0] != sample):
+                samples.append((sample, moved()))
+            if moved() >= pairs and done_at is None:
+                done_at = time.time()
+            if done_at is not None and time.time() > done_at + 2:
+                break
+            time.sleep(0.05)
+        Shot(manager, '14-trash-done')
+        widths = [(s[1] - s[0], n) for s, n in samples]
+        print('percent label widths (ink, files moved):', widths)
+        check(moved() == pairs, 'the trash run moves the %d checked files (%d)' % (pairs, moved()))
+        first, last = (widths[0][0], widths[-1][0]) if widths else (0, 0)
+        between = [n for wd, n in widths[1:-1] if first < wd < last]
+        # More than one of them while files are left (the label is painted a moment after the files go):
+        # the percent goes on, it does not stand and then jump.
+        running = [n for n in between if 0 < n < pairs]
+        check(len(running) > 1,
+              'the percent shows two-digit values one after another while the run goes (at files %s)' % between)
+    finally:
+        app.kill()
+        app.wait()
+
+
+def installed_language_file(env, root):
+    """"Create language file" in an installed copy: the file goes to the data folder's lang folder, and
+    the program's own folder, which an installed program cannot write, is left as it was. The copy is
+    the build's folder linked file by file (the sanitizer build is large) with the installed mark."""
+    program = os.path.join(root, 'prefix', 'lib', 'velmor')
+    os.makedirs(os.path.dirname(program))
+    source = os.path.dirname(VELMOR)
+    if subprocess.run(['cp', '-al', source, program], capture_output=True).returncode != 0:
+        shutil.rmtree(program, ignore_errors=True)
+        subprocess.run(['cp', '-a', source, program], check=True)
+    for stale in ('config4.ini', os.path.join('lang', 'lang.txt')):
+        if os.path.exists(os.path.join(program, stale)):
+            os.remove(os.path.join(program, stale))
+    with open(os.path.join(program, 'installed'), 'w') as f:
+        f.write(program + '\n')
+    before = sorted(os.listdir(os.path.join(program, 'lang')))
+    made = os.path.join(env['XDG_DATA_HOME'], 'Velmor', 'lang', 'lang.txt')
+    if os.path.exists(made):
+        os.remove(made)
+    log = open(os.path.join(OUT, 'velmor-installed.log'), 'w')
+    app = subprocess.Popen([os.path.join(program, 'velmor')], env=env, stdout=log, stderr=subprocess.STDOUT,
+                           cwd=root)
+    try:
+        main_window = wait_window_of(app.pid, r'^Velmor [0-9]', 60)
+        if not check(main_window is not None, 'the installed copy opens its main window'):
+            return
+        run('xdotool', 'windowactivate', '--sync', str(main_window), check_rc=False)
+        click(main_window, 381, 8)  # "Language"
+        time.sleep(0.5)
+        # German and English, then "Translate Velmor" and "Create language file 'lang.txt'".
+        key('Down', 'Down', 'Down', 'Down', 'Return')
+        end = time.time() + 20
+        while time.time() < end and not os.path.exists(made):
+            time.sleep(0.2)
+        english = open(os.path.join(program, 'lang', 'lang_eng.txt'), 'rb').read()
+        check(os.path.exists(made) and open(made, 'rb').read() == english,
+              'the installed copy writes the language file into the data folder: %s' % made)
+        check(sorted(os.listdir(os.path.join(program, 'lang'))) == before,
+              "the installed copy's own lang folder stays as it was: %s" % sorted(os.listdir(os.path.join(program, 'lang'))))
+        close_window(main_window)
+        check(wait_exit(app, 60) == 0, 'the installed copy ends with 0')
+        check(not os.path.exists(os.path.join(program, 'config4.ini')), 'the installed copy keeps no settings beside itself')
+    finally:
+        if app.poll() is None:
+            app.kill()
+            app.wait()
+        shutil.rmtree(os.path.join(root, 'prefix'), ignore_errors=True)
 
 
 def windows_of(pid, pattern):

@@ -26,7 +26,7 @@ import time
 import zipfile
 
 sys.dont_write_bytecode = True  # no cache beside the sources
-from desktop import check, failures, geometry, key, run, wait_exit, wait_gone, wait_window, windows, with_display
+from desktop import check, failures, geometry, ini_set, ini_text, key, run, wait_exit, wait_gone, wait_window, windows, with_display
 
 VELMOR = os.path.abspath(sys.argv[1])
 OUT = os.path.join(os.path.abspath(sys.argv[2]), 'e2e-preview')
@@ -36,44 +36,6 @@ STEPS = 50
 def activate(wid):
     run('xdotool', 'windowactivate', '--sync', str(wid), check_rc=False)
     time.sleep(0.3)
-
-
-def ini_text(path):
-    return open(path, 'rb').read().decode('utf-16')
-
-
-def ini_value(path, section, name):
-    current = None
-    for line in ini_text(path).splitlines():
-        line = line.strip()
-        if line.startswith('[') and line.endswith(']'):
-            current = line[1:-1]
-        elif current == section and line.split('=', 1)[0] == name:
-            v = line.split('=', 1)[1]
-            return v[1:-1] if len(v) >= 2 and v[0] == '"' and v[-1] == '"' else v
-    return None
-
-
-def ini_set(path, section, values):
-    """Sets keys of one section (written as the program writes them: UTF-16, quoted)."""
-    lines, current, done = [], None, set()
-    for line in ini_text(path).splitlines():
-        stripped = line.strip()
-        if stripped.startswith('[') and stripped.endswith(']'):
-            if current == section:
-                lines.extend('%s="%s"' % (k, v) for k, v in values.items() if k not in done)
-                done.update(values)
-            current = stripped[1:-1]
-        elif current == section and stripped.split('=', 1)[0] in values:
-            k = stripped.split('=', 1)[0]
-            lines.append('%s="%s"' % (k, values[k]))
-            done.add(k)
-            continue
-        lines.append(line)
-    if current == section:
-        lines.extend('%s="%s"' % (k, v) for k, v in values.items() if k not in done)
-    with open(path, 'wb') as f:
-        f.write(('\r\n'.join(lines) + '\r\n').encode('utf-16'))
 
 
 def picture(path, size, fill):
