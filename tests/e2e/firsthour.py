@@ -432,13 +432,11 @@ def screen_fit(env, root, tree):
                     app.kill()
                     app.wait()
             # A search from the command line: its result window, and the file manager from its first menu.
-            log = open(os.path.join(OUT, 'velmor-scale%d-search.log' % scale), 'w')
-            app = subprocess.Popen([VELMOR, '-s34', tree], env=senv, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+            app, result = open_search(tree, senv, root, 'velmor-scale%d-search.log' % scale,
+                                      '%s: the search opens its result window' % what)
             try:
-                result = wait_window_of(app.pid, 'Search result', 90)
-                if not check(result is not None, '%s: the search opens its result window' % what):
+                if result is None:
                     continue
-                time.sleep(1)
                 check_windows_fit(app.pid, screen, seen, what)
                 # All but the newest checked, as in the first run; then the file manager.
                 click(result, 60 * scale, 10 * scale)
@@ -477,13 +475,10 @@ def keyboard_menus_and_find(env, root):
     for g in range(3):
         for c in range(2):
             write(os.path.join(tree, 'copy%d' % c, 'group%d_file.txt' % g), bytes([97 + g]) * (2000 + 100 * g), 2015)
-    log = open(os.path.join(OUT, 'velmor-find.log'), 'w')
-    app = subprocess.Popen([VELMOR, '-s34', tree], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    app, result = open_search(tree, env, root, 'velmor-find.log', 'the search for the find steps opens its result window')
     try:
-        result = wait_window_of(app.pid, 'Search result', 90)
-        if not check(result is not None, 'the search for the find steps opens its result window'):
+        if result is None:
             return
-        time.sleep(1)
         run('xdotool', 'windowactivate', '--sync', str(result), check_rc=False)
         # A menu is a window of the program's own (its popups carry no pid).
         shown = lambda: set(run('xdotool', 'search', '--onlyvisible', '--class', 'velmor', check_rc=False).split())
@@ -553,13 +548,10 @@ def arrow_keys(env, root, ini):
     tree = os.path.join(root, 'mixedtree')
     mixed_tree(tree)
     ini_set(ini, 'DupVerz', {'ExpandAllGroups': '1'})
-    log = open(os.path.join(OUT, 'velmor-arrows.log'), 'w')
-    app = subprocess.Popen([VELMOR, '-s34', tree], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    app, result = open_search(tree, env, root, 'velmor-arrows.log', 'the search of the mixed folder opens its result window')
     try:
-        result = wait_window_of(app.pid, 'Search result', 90)
-        if not check(result is not None, 'the search of the mixed folder opens its result window'):
+        if result is None:
             return
-        time.sleep(1)
         run('xdotool', 'windowactivate', '--sync', str(result), check_rc=False)
         key('ctrl+Home')
         band = lambda shot: highlighted_rows(shot, 0, shot.w * 2 // 5, 100, shot.h - 60)
@@ -603,13 +595,10 @@ def trash_percent(env, root):
         write(os.path.join(tree, 'new', '%04d.txt' % n), data, 2020)
     trash_files = os.path.join(env['XDG_DATA_HOME'], 'Trash', 'files')
     before = len(os.listdir(trash_files)) if os.path.isdir(trash_files) else 0
-    log = open(os.path.join(OUT, 'velmor-trash.log'), 'w')
-    app = subprocess.Popen([VELMOR, '-s34', tree], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    app, result = open_search(tree, env, root, 'velmor-trash.log', 'the search for the trash run opens its result window', 120)
     try:
-        result = wait_window_of(app.pid, 'Search result', 120)
-        if not check(result is not None, 'the search for the trash run opens its result window'):
+        if result is None:
             return
-        time.sleep(1)
         click(result, 60, 10)
         key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
         time.sleep(0.4)
@@ -715,6 +704,17 @@ def installed_language_file(env, root):
 def windows_of(pid, pattern):
     out = run('xdotool', 'search', '--all', '--onlyvisible', '--pid', str(pid), '--name', pattern, check_rc=False)
     return [int(w) for w in out.split()]
+
+
+def open_search(tree, env, root, log_name, what, timeout=90):
+    """A search of tree started from the command line, and its result window (None, and a failed
+    check, when it did not open in time). The caller ends the program."""
+    log = open(os.path.join(OUT, log_name), 'w')
+    app = subprocess.Popen([VELMOR, '-s34', tree], env=env, stdout=log, stderr=subprocess.STDOUT, cwd=root)
+    result = wait_window_of(app.pid, 'Search result', timeout)
+    if check(result is not None, what):
+        time.sleep(1)
+    return app, result
 
 
 def wait_window_of(pid, pattern, timeout=60):
