@@ -92,13 +92,47 @@ template<class Char> bool StringArena::tryNumbers(const Char *text, size_t n, Re
     }
     if (used >= (n + 1) / 2)
         return false; // packing does as well
+    ref = keepNumbers(n, out, used);
+    return true;
+}
+
+StringArena::Ref StringArena::keepNumbers(size_t n, uint8_t *out, size_t used)
+{
     out[0] = uint8_t(used - 1);
     uint64_t offset = 0;
     char *dst = reserve(used, false, offset);
     const uint32_t word = uint32_t(n) | NumbersBits;
     std::memcpy(dst, &word, sizeof word);
     std::memcpy(dst + sizeof word, out, used);
-    ref = { offset, word };
+    return { offset, word };
+}
+
+bool StringArena::addNumbers(const uint64_t *values, size_t count, Ref &ref)
+{
+    // The same limits as tryNumbers() applies to the text.
+    constexpr size_t MinNumbers = 16, MostNumbers = 255;
+    if (count == 0)
+        return false;
+    uint8_t out[MostNumbers + 1];
+    size_t used = 1;
+    size_t n = count - 1; // the colons
+    for (size_t k = 0; k < count; ++k) {
+        uint64_t value = values[k];
+        for (uint64_t rest = value;; rest /= 10) {
+            ++n;
+            if (rest < 10)
+                break;
+        }
+        do {
+            if (used >= sizeof out)
+                return false;
+            out[used++] = uint8_t((value & 0x7f) | (value > 0x7f ? 0x80 : 0));
+            value >>= 7;
+        } while (value != 0);
+    }
+    if (n < MinNumbers || n > MostNumbers || used >= (n + 1) / 2)
+        return false;
+    ref = keepNumbers(n, out, used);
     return true;
 }
 

@@ -152,6 +152,10 @@ public:
     }
     // Typed writes for bulk fills: no QVariant on the way.
     void setCellText(TreeListRowId row, KeyId key, QStringView text);
+    // The text of the numbers joined by colons (a file identity), without
+    // making it; false, with nothing written, where the grid would keep that
+    // text otherwise (write it with setCellText then).
+    bool setCellNumbers(TreeListRowId row, KeyId key, const uint64_t *values, int count);
     // While held, the writes to one row's cells tell the views nothing; the
     // end of the hold tells them once, when any was written (a row filled
     // cell by cell changes on screen once).
