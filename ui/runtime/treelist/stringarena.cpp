@@ -1,5 +1,6 @@
 #include "stringarena.h"
 
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -107,6 +108,25 @@ StringArena::Ref StringArena::keepNumbers(size_t n, uint8_t *out, size_t used)
     return { offset, word };
 }
 
+namespace {
+
+// The length of a number's decimal text, without dividing.
+size_t decimalDigits(uint64_t value)
+{
+    static constexpr uint64_t Powers[]
+        = { 1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u,
+              100000000000u, 1000000000000u, 10000000000000u, 100000000000000u, 1000000000000000u,
+              10000000000000000u, 100000000000000000u, 1000000000000000000u, 10000000000000000000u };
+    // log10(2) as 1233 / 4096: the digits of the highest power of 2 below value, or one more.
+    if (value == 0)
+        return 1;
+    const auto bits = size_t(64 - std::countl_zero(value));
+    const size_t guess = (bits * 1233) >> 12;
+    return guess + (value >= Powers[guess] ? 1 : 0);
+}
+
+} // namespace
+
 bool StringArena::addNumbers(const uint64_t *values, size_t count, Ref &ref)
 {
     // The same limits as tryNumbers() applies to the text.
@@ -118,11 +138,7 @@ bool StringArena::addNumbers(const uint64_t *values, size_t count, Ref &ref)
     size_t n = count - 1; // the colons
     for (size_t k = 0; k < count; ++k) {
         uint64_t value = values[k];
-        for (uint64_t rest = value;; rest /= 10) {
-            ++n;
-            if (rest < 10)
-                break;
-        }
+        n += decimalDigits(value);
         do {
             if (used >= sizeof out)
                 return false;

@@ -638,6 +638,7 @@ TEST(TreeListRecords, NumbersWrittenAsNumbersAreTheirJoinedText)
         { { 0, 0, 0, 1700000000000000000u, 100 }, true },
         { { Max, Max, Max, Max }, true },
         { { 9, 10, 99, 100, 127, 128, 16383, 16384, 999999999999999999u, 1000000000000000000u }, true },
+        { { 1, 7, 8, 15, 16, 1023, 1024, 9999999999999999999u, 10000000000000000000u }, true },
         { { 1, 2, 3 }, false }, // short: packed digits
         { { 1, 2, 3, 4, 5, 6, 7, 8, 9 }, false }, // packing does as well
         { std::vector<uint64_t>(40, 1234567), false }, // past the longest
