@@ -363,6 +363,8 @@ private:
     void setRowColours(uint32_t s, TreeListColour back, TreeListColour text);
     std::vector<CellColours> m_palette;
     QHash<quint64, uint16_t> m_paletteIndex; // back << 32 | text
+    quint64 m_lastColourPair = 0; // the pair setRowColours met last, when m_lastColours is not 0
+    uint16_t m_lastColours = 0;
     QHash<uint32_t, CellColours> m_ownColours;
 
     // Slot of a handle: 0 for handle 0 (the invisible holder of the top-level
