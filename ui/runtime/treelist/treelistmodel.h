@@ -529,4 +529,23 @@ private:
     bool m_heldChanged = false;
 };
 
+// Every cell read and write starts with its row's handle: inline.
+inline uint32_t TreeListModel::slotOf(TreeListRowId id) const
+{
+    if (id == 0)
+        return VirtualRoot;
+    const auto s = uint32_t(id & 0xffffffffu);
+    if (s == 0 || s >= m_rows.size())
+        return Dead;
+    const Row &r = m_rows[s];
+    if (r.gen != uint32_t(id >> 32) || !(r.flags & Alive))
+        return Dead;
+    return s;
+}
+
+inline uint32_t TreeListModel::rowSlot(TreeListRowId id) const
+{
+    return id == 0 ? Dead : slotOf(id);
+}
+
 } // namespace velmor
