@@ -147,14 +147,17 @@ int main(int argc, char **argv)
     store.finish();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const double walkCpu = threadSeconds() - cpu0;
+    const auto c0 = std::chrono::steady_clock::now();
     if (!CommitSearchTransaction(error))
         std::fprintf(stderr, "database: %s\n", error.toUtf8().constData());
+    const double commitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count();
 
     bench::printCount("files", walker.count);
     bench::printCount("groups", search.counters().Groups);
     bench::printCount("duplicates", search.counters().DupCount);
     bench::print("seconds", seconds);
     bench::print("walk_cpu_s", walkCpu);
+    bench::print("commit_s", commitSeconds);
     bench::print("read_mb", double(ContentBytesRead()) / (1024.0 * 1024.0), 1);
     bench::print("rss_mb", bench::peakRssMb(), 1);
 

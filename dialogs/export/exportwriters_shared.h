@@ -252,6 +252,9 @@ private:
         // A number of 1 or more always shows digits: the first section has a
         // digit place and no quotes or escapes to hide it.
         bool digitsAlways = false;
+        // The grid's default locale as the export began, made once: a
+        // default QLocale per formatted cell costs a look-up each time.
+        QLocale locale;
     };
     // Numbers by their bits, the usual cell values, without the variant's general comparison.
     static bool sameValue(const QVariant &a, const QVariant &b)
@@ -282,7 +285,7 @@ private:
             m.used = std::max(m.used, slot + 1);
             m.values[slot] = raw;
             // As the grid shows it, without looking the cell up again: no cell has a text of its own.
-            m.texts[slot] = PlainShown(FormatCellNumber(raw, *format));
+            m.texts[slot] = PlainShown(FormatCellNumber(raw, *format, m.locale));
             return m.texts[slot];
         }
     };

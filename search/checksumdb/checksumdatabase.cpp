@@ -338,13 +338,16 @@ bool Init_Database_Checksum(QString &errorText)
 
         // The search writes one row per checksum inside one transaction: with
         // the default page cache of 2 MB the pages of a large search spill
-        // to the file again and again before the commit. 64 MB hold the
-        // index pages of 100,000 long paths (16 MB spilled them: the saves
-        // of such a search took half again as long). The cache size belongs
-        // to this connection only; the file and its durability at commit
-        // stay as they are. Set after the lock test, which must see a
+        // to the file again and again before the commit. 24 MB hold the
+        // index pages the saves keep coming back to; the save thread writes
+        // the changed pages out as it goes, so older pages leave the cache
+        // clean. 64 MB held the whole file of the system tree, 15 MB more at
+        // the search's peak, for saves of 100,000 long paths about a tenth
+        // faster on the save thread and no faster search. The cache size
+        // belongs to this connection only; the file and its durability at
+        // commit stay as they are. Set after the lock test, which must see a
         // damaged or locked file first.
-        if (!db.execute(u"PRAGMA cache_size=-65536;"_s))
+        if (!db.execute(u"PRAGMA cache_size=-24576;"_s))
             return cannotOpen(db.lastErrorText());
 
         trap.at(60);

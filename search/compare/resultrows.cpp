@@ -723,7 +723,13 @@ void ResultRows::writeFileRow(
             id.size = r.SIZE;
             id.mtimeNs = r.WalkMtimeNs;
             id.ctimeNs = r.WalkCtimeNs;
-            m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(id));
+            // Kept as the numbers of its text; a negative one (a date before 1970) in the text.
+            const uint64_t numbers[]
+                = { id.device, id.inode, uint64_t(id.size), uint64_t(id.mtimeNs), uint64_t(id.ctimeNs) };
+            const auto fid = lateKey(m_FidKey, u"fid");
+            if (id.size < 0 || id.mtimeNs < 0 || id.ctimeNs < 0
+                || !m_Grid.setCellNumbers(row, fid, numbers, 5))
+                m_Grid.setCellText(row, fid, FileIdentityText(id));
         } else if (!member) {
             if (const auto id = LstatIdentity(diskPath()))
                 m_Grid.setCellText(row, lateKey(m_FidKey, u"fid"), FileIdentityText(*id));

@@ -1,5 +1,6 @@
 #include "stringarena.h"
 
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
@@ -92,13 +93,62 @@ template<class Char> bool StringArena::tryNumbers(const Char *text, size_t n, Re
     }
     if (used >= (n + 1) / 2)
         return false; // packing does as well
+    ref = keepNumbers(n, out, used);
+    return true;
+}
+
+StringArena::Ref StringArena::keepNumbers(size_t n, uint8_t *out, size_t used)
+{
     out[0] = uint8_t(used - 1);
     uint64_t offset = 0;
     char *dst = reserve(used, false, offset);
     const uint32_t word = uint32_t(n) | NumbersBits;
     std::memcpy(dst, &word, sizeof word);
     std::memcpy(dst + sizeof word, out, used);
-    ref = { offset, word };
+    return { offset, word };
+}
+
+namespace {
+
+// The length of a number's decimal text, without dividing.
+size_t decimalDigits(uint64_t value)
+{
+    static constexpr uint64_t Powers[]
+        = { 1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u, 10000000000u,
+              100000000000u, 1000000000000u, 10000000000000u, 100000000000000u, 1000000000000000u,
+              10000000000000000u, 100000000000000000u, 1000000000000000000u, 10000000000000000000u };
+    // log10(2) as 1233 / 4096: the digits of the highest power of 2 below value, or one more.
+    if (value == 0)
+        return 1;
+    const auto bits = size_t(64 - std::countl_zero(value));
+    const size_t guess = (bits * 1233) >> 12;
+    return guess + (value >= Powers[guess] ? 1 : 0);
+}
+
+} // namespace
+
+bool StringArena::addNumbers(const uint64_t *values, size_t count, Ref &ref)
+{
+    // The same limits as tryNumbers() applies to the text.
+    constexpr size_t MinNumbers = 16, MostNumbers = 255;
+    if (count == 0)
+        return false;
+    uint8_t out[MostNumbers + 1];
+    size_t used = 1;
+    size_t n = count - 1; // the colons
+    for (size_t k = 0; k < count; ++k) {
+        uint64_t value = values[k];
+        n += decimalDigits(value);
+        do {
+            if (used >= sizeof out)
+                return false;
+            out[used++] = uint8_t((value & 0x7f) | (value > 0x7f ? 0x80 : 0));
+            value >>= 7;
+        } while (value != 0);
+    }
+    if (n < MinNumbers || n > MostNumbers || used >= (n + 1) / 2)
+        return false;
+    ref = keepNumbers(n, out, used);
     return true;
 }
 

@@ -37,6 +37,10 @@ public:
 
     Ref add(QStringView text);
     Ref addLatin1(const char *text, size_t length);
+    // The text of `count` decimal numbers joined by colons, kept as add()
+    // keeps that text, without making it; false (nothing kept) where add()
+    // would keep the text in another way.
+    bool addNumbers(const uint64_t *values, size_t count, Ref &ref);
     // Bytes kept as they are (read back with data()): the owner's 8-byte numbers.
     Ref addBytes(const void *bytes, size_t length);
     QString get(uint64_t offset) const;
@@ -93,6 +97,8 @@ private:
     char *reserve(size_t need, bool wide, uint64_t &offset);
     template<class Char> bool tryPacked(const Char *text, size_t n, Ref &ref);
     template<class Char> bool tryNumbers(const Char *text, size_t n, Ref &ref);
+    // A record of numbers: n the text's length, out[1..used) the numbers' bytes.
+    Ref keepNumbers(size_t n, uint8_t *out, size_t used);
     // A packed text's or numbers' n characters.
     static void unpack(uint32_t lengthWord, const char *src, qsizetype n, char16_t *out);
 

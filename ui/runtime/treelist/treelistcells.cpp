@@ -488,6 +488,23 @@ void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
     });
 }
 
+bool TreeListModel::setCellNumbers(TreeListRowId row, KeyId key, const uint64_t *values, int count)
+{
+    // Such texts are one row's own (file identities): the recent texts are
+    // left to those that rows share.
+    StringArena::Ref ref;
+    if (count <= 0 || !m_arena.addNumbers(values, size_t(count), ref))
+        return false;
+    bool stored = false;
+    writeCell(row, key, [&](Cell &c) {
+        storeText(c, ref.offset);
+        stored = true;
+    });
+    if (!stored)
+        m_arena.release(ref.offset);
+    return true;
+}
+
 void TreeListModel::setScalarCell(TreeListRowId row, KeyId key, uint8_t type, uint64_t payload)
 {
     writeCell(row, key, [&](Cell &c) {

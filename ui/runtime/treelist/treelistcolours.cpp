@@ -22,6 +22,12 @@ void TreeListModel::setRowColours(uint32_t s, TreeListColour back, TreeListColou
     if (m_palette.empty())
         m_palette.push_back(CellColours()); // number 0: no colours
     const quint64 pair = (quint64(quint32(back)) << 32) | quint32(text);
+    // A fill gives row after row the same colours: the last pair's number
+    // spares the look-up.
+    if (m_lastColours != 0 && pair == m_lastColourPair) {
+        r.colours = m_lastColours;
+        return;
+    }
     auto it = m_paletteIndex.constFind(pair);
     if (it == m_paletteIndex.constEnd()) {
         if (back == NoColour && text == NoColour) {
@@ -37,6 +43,8 @@ void TreeListModel::setRowColours(uint32_t s, TreeListColour back, TreeListColou
         m_palette.push_back(CellColours { back, text });
     }
     r.colours = *it;
+    m_lastColourPair = pair;
+    m_lastColours = *it;
 }
 
 TreeListColour TreeListModel::backColour(TreeListRowId row) const

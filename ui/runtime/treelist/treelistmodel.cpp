@@ -19,24 +19,6 @@ TreeListModel::~TreeListModel()
 
 // --- handles ------------------------------------------------------------------
 
-uint32_t TreeListModel::slotOf(TreeListRowId id) const
-{
-    if (id == 0)
-        return VirtualRoot;
-    const auto s = uint32_t(id & 0xffffffffu);
-    if (s == 0 || s >= m_rows.size())
-        return Dead;
-    const Row &r = m_rows[s];
-    if (r.gen != uint32_t(id >> 32) || !(r.flags & Alive))
-        return Dead;
-    return s;
-}
-
-uint32_t TreeListModel::rowSlot(TreeListRowId id) const
-{
-    return id == 0 ? Dead : slotOf(id);
-}
-
 uint32_t TreeListModel::slotAt(int index) const
 {
     if (index == LastAdded)

@@ -152,6 +152,10 @@ public:
     }
     // Typed writes for bulk fills: no QVariant on the way.
     void setCellText(TreeListRowId row, KeyId key, QStringView text);
+    // The text of the numbers joined by colons (a file identity), without
+    // making it; false, with nothing written, where the grid would keep that
+    // text otherwise (write it with setCellText then).
+    bool setCellNumbers(TreeListRowId row, KeyId key, const uint64_t *values, int count);
     // While held, the writes to one row's cells tell the views nothing; the
     // end of the hold tells them once, when any was written (a row filled
     // cell by cell changes on screen once).
@@ -359,6 +363,8 @@ private:
     void setRowColours(uint32_t s, TreeListColour back, TreeListColour text);
     std::vector<CellColours> m_palette;
     QHash<quint64, uint16_t> m_paletteIndex; // back << 32 | text
+    quint64 m_lastColourPair = 0; // the pair setRowColours met last, when m_lastColours is not 0
+    uint16_t m_lastColours = 0;
     QHash<uint32_t, CellColours> m_ownColours;
 
     // Slot of a handle: 0 for handle 0 (the invisible holder of the top-level
@@ -522,5 +528,24 @@ private:
     uint32_t m_heldSlot = Dead; // see RowNotesHeld
     bool m_heldChanged = false;
 };
+
+// Every cell read and write starts with its row's handle: inline.
+inline uint32_t TreeListModel::slotOf(TreeListRowId id) const
+{
+    if (id == 0)
+        return VirtualRoot;
+    const auto s = uint32_t(id & 0xffffffffu);
+    if (s == 0 || s >= m_rows.size())
+        return Dead;
+    const Row &r = m_rows[s];
+    if (r.gen != uint32_t(id >> 32) || !(r.flags & Alive))
+        return Dead;
+    return s;
+}
+
+inline uint32_t TreeListModel::rowSlot(TreeListRowId id) const
+{
+    return id == 0 ? Dead : slotOf(id);
+}
 
 } // namespace velmor

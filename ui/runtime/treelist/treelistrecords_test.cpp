@@ -621,3 +621,61 @@ TEST(TreeListRecords, NumberTextsReadBackAsWritten)
         EXPECT_EQ(m.find(0, m.rowCount() - 1, u"fid", texts[k]), k + 1);
     }
 }
+
+// Numbers written as numbers are the cell their joined text would be: the
+// same text, numbers and saved bytes; where the grid keeps that text another
+// way, nothing is written and the text is written instead.
+TEST(TreeListRecords, NumbersWrittenAsNumbersAreTheirJoinedText)
+{
+    constexpr uint64_t Max = std::numeric_limits<uint64_t>::max();
+    const struct
+    {
+        std::vector<uint64_t> numbers;
+        bool asNumbers;
+    } cases[] = {
+        { { 65024, 3547169, 25344, 1798508938205584016u, 1798508938205584017u }, true },
+        { { 0, 0, 0, 1700000000000000000u, 1 }, false }, // packing does as well, just
+        { { 0, 0, 0, 1700000000000000000u, 100 }, true },
+        { { Max, Max, Max, Max }, true },
+        { { 9, 10, 99, 100, 127, 128, 16383, 16384, 999999999999999999u, 1000000000000000000u }, true },
+        { { 1, 7, 8, 15, 16, 1023, 1024, 9999999999999999999u, 10000000000000000000u }, true },
+        { { 1, 2, 3 }, false }, // short: packed digits
+        { { 1, 2, 3, 4, 5, 6, 7, 8, 9 }, false }, // packing does as well
+        { std::vector<uint64_t>(40, 1234567), false }, // past the longest
+        { {}, false },
+    };
+    TreeListModel viaText, viaNumbers;
+    const TreeListRowId textRoot = viaText.addRow(u"r"_s), numbersRoot = viaNumbers.addRow(u"r"_s);
+    const TreeListModel::KeyId textKey = viaText.keyId(u"fid"), numbersKey = viaNumbers.keyId(u"fid");
+    for (const auto &c : cases) {
+        QStringList parts;
+        for (const uint64_t n : c.numbers)
+            parts << QString::number(n);
+        const QString text = parts.join(u':');
+        const TreeListRowId a = viaText.addChild(textRoot);
+        viaText.setCellText(a, textKey, text);
+        const TreeListRowId b = viaNumbers.addChild(numbersRoot);
+        viaNumbers.setCellText(b, numbersKey, u"an older text"_s);
+        const bool kept = viaNumbers.setCellNumbers(b, numbersKey, c.numbers.data(), int(c.numbers.size()));
+        EXPECT_EQ(kept, c.asNumbers) << text.toStdString();
+        if (!kept) {
+            EXPECT_EQ(viaNumbers.cellText(b, numbersKey), u"an older text"_s);
+            viaNumbers.setCellText(b, numbersKey, text);
+        }
+        EXPECT_EQ(viaNumbers.cellText(b, numbersKey), text);
+        EXPECT_EQ(viaNumbers.cell(b, numbersKey), viaText.cell(a, textKey));
+        uint64_t fromText[16], fromNumbers[16];
+        const int n = viaText.cellNumbers(a, textKey, fromText, 16);
+        ASSERT_EQ(viaNumbers.cellNumbers(b, numbersKey, fromNumbers, 16), n);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(fromNumbers[i], fromText[i]);
+        EXPECT_EQ(viaNumbers.find(0, viaNumbers.rowCount() - 1, u"fid", text),
+            viaText.find(0, viaText.rowCount() - 1, u"fid", text));
+    }
+    // A row that is gone keeps nothing.
+    const TreeListRowId gone = viaNumbers.addChild(numbersRoot);
+    viaNumbers.removeRow(gone);
+    EXPECT_TRUE(viaNumbers.setCellNumbers(gone, numbersKey, cases[0].numbers.data(), 5));
+    EXPECT_EQ(TreeListRecords::encode(viaNumbers, numbersRoot), TreeListRecords::encode(viaText, textRoot));
+    EXPECT_TRUE(viaNumbers.checkInvariants().isEmpty());
+}

@@ -121,4 +121,16 @@ TEST(TreeListRowFields, RowsBeyondThePaletteKeepTheirColours)
     m.setBackColour(again, 5);
     EXPECT_EQ(m.backColour(again), 5);
     EXPECT_EQ(m.textColour(again), NoColour);
+    // The pair written last before a clear, written again after another.
+    m.clear();
+    const TreeListRowId third = m.addRow(QString());
+    m.setBackColour(third, 5);
+    const TreeListRowId fourth = m.addRow(QString());
+    m.setBackColour(fourth, 5);
+    m.setTextColour(fourth, 6);
+    EXPECT_EQ(m.backColour(third), 5);
+    EXPECT_EQ(m.textColour(third), NoColour);
+    EXPECT_EQ(m.backColour(fourth), 5);
+    EXPECT_EQ(m.textColour(fourth), 6);
+    EXPECT_TRUE(m.checkInvariants().isEmpty()) << m.checkInvariants().toStdString();
 }

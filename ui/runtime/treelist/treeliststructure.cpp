@@ -212,6 +212,7 @@ void TreeListModel::clear()
     m_cellColours.clear();
     m_palette.clear();
     m_paletteIndex.clear();
+    m_lastColours = 0;
     m_ownColours.clear();
     m_displayTexts.clear();
     m_displayRules.clear();

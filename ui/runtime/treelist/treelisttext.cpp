@@ -69,6 +69,11 @@ double TextNumber(QStringView text)
 
 QString FormatCellNumber(const QVariant &value, const QString &format)
 {
+    return FormatCellNumber(value, format, QLocale());
+}
+
+QString FormatCellNumber(const QVariant &value, const QString &format, const QLocale &locale)
+{
     if (!value.isValid() || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
         const QStringList sections = format.split(u';');
         if (sections.size() >= 4)
@@ -78,7 +83,7 @@ QString FormatCellNumber(const QVariant &value, const QString &format)
     double x = 0;
     if (!numericValue(value, x) || !std::isfinite(x))
         return VariantText(value);
-    return FormatGridNumber(x, format);
+    return FormatGridNumber(x, format, locale);
 }
 
 QString RichTextToPlain(const QString &rtf)

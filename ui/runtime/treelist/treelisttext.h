@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QVariant>
 
@@ -15,6 +16,8 @@ double TextNumber(QStringView text);
 // "positive;negative;zero", a fourth section is the text of an empty cell.
 // Values that are not numbers show as their text.
 QString FormatCellNumber(const QVariant &value, const QString &format);
+// The same in a given locale: a caller formatting many cells keeps one.
+QString FormatCellNumber(const QVariant &value, const QString &format, const QLocale &locale);
 
 // The plain text of a rich-text (RTF) cell or caption.
 QString RichTextToPlain(const QString &rtf);
