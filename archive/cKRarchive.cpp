@@ -3,7 +3,7 @@
 #include "archive/cKRstream.h"
 #include "archive/engine.h"
 #include "archive/krhelpers.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QHash>
 #include <QStringList>

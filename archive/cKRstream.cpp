@@ -1,7 +1,7 @@
 #include "archive/cKRstream.h"
 
 #include "archive/krhelpers.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

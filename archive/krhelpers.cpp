@@ -1,7 +1,7 @@
 #include "archive/krhelpers.h"
 
 #include "archive/logcategory.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QDateTime>
 #include <QLocale>

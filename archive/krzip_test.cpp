@@ -1,7 +1,7 @@
 #include "archive/cKRarchive.h"
 #include "archive/cKRstream.h"
 #include "archive/krhelpers.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/loggedwarnings.h"
 #include "tests/support/testdata.h"
 

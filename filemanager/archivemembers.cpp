@@ -4,10 +4,10 @@
 #include "archive/cKRarchive.h"
 #include "platform/apierror.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/fileprimitives.h"
+#include "platform/files/filename.h"
+#include "platform/files/fileprimitives.h"
 #include "platform/globals.h"
-#include "platform/processes.h"
+#include "platform/desktop/processes.h"
 #include "records/searchstate.h"
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"
@@ -172,7 +172,7 @@ void FileManagerBatch::memberStep(TreeListRowId row)
     }
 
     // A member goes only while a kept file of its group still holds its bytes.
-    std::optional<FileId> archiveNow;
+    std::optional<FileIdentity> archiveNow;
     if (const GuardVerdict v = LastCopyGuard(g).beforeBytesGo(
             row, File_GetPathFromNode(g, row), keepersFor(row), true, &archiveNow);
         v != GuardVerdict::Go) {

@@ -4,11 +4,11 @@
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
-#include "platform/fileprimitives.h"
-#include "platform/pathhelpers.h"
-#include "platform/sysinfo.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/pathhelpers.h"
+#include "platform/desktop/sysinfo.h"
 #include "records/searchstate.h"
 #include "result/files/fileopshost.h"
 #include "result/marking/marking.h"
@@ -466,9 +466,9 @@ bool IsLeftoverLinkName(const char *name)
 }
 
 // The temporary link names in a folder, with the files they name.
-std::vector<std::pair<QString, FileId>> LeftoverLinks(const QString &folder)
+std::vector<std::pair<QString, FileIdentity>> LeftoverLinks(const QString &folder)
 {
-    std::vector<std::pair<QString, FileId>> out;
+    std::vector<std::pair<QString, FileIdentity>> out;
     DIR *dir = ::opendir(FileNameToBytes(folder).constData());
     if (!dir)
         return out;
@@ -506,7 +506,7 @@ void FileManagerBatch::removeLeftovers(TreeListRowId group)
     }
     if (!any)
         return;
-    std::vector<FileId> files;
+    std::vector<FileIdentity> files;
     for (TreeListRowId r = g.firstChild(group); r; r = g.nextSibling(r)) {
         if (g.cell(r, u"archiv").toInt() == 0) {
             if (const auto id = LstatIdentity(rowPath(r)))
@@ -517,7 +517,7 @@ void FileManagerBatch::removeLeftovers(TreeListRowId group)
         auto &entries = m_State.leftovers[folder];
         for (auto e = entries.begin(); e != entries.end();) {
             const bool ours = std::any_of(
-                files.begin(), files.end(), [&](const FileId &f) { return f.sameFile(e->second); });
+                files.begin(), files.end(), [&](const FileIdentity &f) { return f.sameFile(e->second); });
             if (!ours) {
                 ++e;
                 continue;
@@ -678,7 +678,7 @@ void FileManagerBatch::groupEnd()
         if (r == m_State.source)
             source = int(rows.size());
         rows.push_back(r);
-        std::optional<FileId> id;
+        std::optional<FileIdentity> id;
         if (g.cell(r, u"archiv").toInt() == 0) {
             id = ParseFileIdentity(g.cellText(r, g.keyId(u"fid")));
             if (!id)

@@ -98,7 +98,7 @@ struct FileManagerRunState
     // reason; named once at the end.
     std::vector<std::pair<QString, QString>> skippedFiles;
     // Per folder: the temporary link names a killed run left there, and the files they name.
-    QHash<QString, std::vector<std::pair<QString, FileId>>> leftovers;
+    QHash<QString, std::vector<std::pair<QString, FileIdentity>>> leftovers;
     // The current group.
     TreeListRowId group = 0;
     bool skipGroup = false;
@@ -137,7 +137,7 @@ private:
     {
         TreeListRowId row = 0, source = 0;
         GuardVerdict verdict = GuardVerdict::Go;
-        std::optional<FileId> duplicate, keeper;
+        std::optional<FileIdentity> duplicate, keeper;
     };
     bool prepare();
     void walk();
@@ -159,12 +159,12 @@ private:
     // The parts of fileStep, in the order it runs them (batchrun_filestep.cpp).
     FileActionOptions fileActionOptions() const;
     bool guardBeforeRemoving(TreeListRowId row, const QString &path, LinkMode mode, FileActionOptions &a,
-        std::optional<FileId> &goneId, std::optional<CheckedPair> &checked);
+        std::optional<FileIdentity> &goneId, std::optional<CheckedPair> &checked);
     void actionFailed(
         TreeListRowId row, const QString &folder, const QString &path, const FileActionResult &act);
     void logActionDone(const QString &folder, const QString &path, const FileActionResult &act);
     void linkDone(TreeListRowId row, TreeListRowId group, const QString &path, const LinkedActionResult &r,
-        LinkMode mode, const std::optional<FileId> &sourceId);
+        LinkMode mode, const std::optional<FileIdentity> &sourceId);
     void memberStep(TreeListRowId row);
     void failure(const QString &error, bool hardlink);
     bool askToStop(const QString &text, bool &dontAsk);

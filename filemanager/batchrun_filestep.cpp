@@ -4,9 +4,9 @@
 
 #include "platform/apierror.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
+#include "platform/files/pathhelpers.h"
 #include "result/marking/rowpaths.h"
 #include "platform/encoding/rtfescape.h"
 
@@ -33,15 +33,15 @@ void FileManagerBatch::fileStep(TreeListRowId row)
     }
 
     FileActionOptions a = fileActionOptions();
-    const std::optional<FileId> id = ParseFileIdentity(g.cellText(row, g.keyId(u"fid")));
+    const std::optional<FileIdentity> id = ParseFileIdentity(g.cellText(row, g.keyId(u"fid")));
     const LinkMode mode = m_State.sourcePath.isEmpty() ? LinkMode::None : o.linkMode;
     // Before a duplicate's bytes go, it and a kept file holding them are checked afresh.
     const bool removesBytes = o.action == FileManagerAction::Delete || o.action == FileManagerAction::Recycle;
-    std::optional<FileId> goneId;
+    std::optional<FileIdentity> goneId;
     std::optional<CheckedPair> checked;
     if (removesBytes && !guardBeforeRemoving(row, path, mode, a, goneId, checked))
         return;
-    std::optional<FileId> sourceId;
+    std::optional<FileIdentity> sourceId;
     if (mode != LinkMode::None && m_State.source && g.isValid(m_State.source))
         sourceId = ParseFileIdentity(g.cellText(m_State.source, g.keyId(u"fid")));
     // A name made or taken away again on the source changes its change time: the rows
@@ -147,7 +147,7 @@ FileActionOptions FileManagerBatch::fileActionOptions() const
 // The fresh check of a duplicate and its kept file before the bytes go; false when the file
 // is left as it is.
 bool FileManagerBatch::guardBeforeRemoving(TreeListRowId row, const QString &path, LinkMode mode,
-    FileActionOptions &a, std::optional<FileId> &goneId, std::optional<CheckedPair> &checked)
+    FileActionOptions &a, std::optional<FileIdentity> &goneId, std::optional<CheckedPair> &checked)
 {
     const bool guarded = m_Guarded.row == row && m_Guarded.source == m_State.source;
     const Guarded done = guarded ? m_Guarded : guard(row, path);
@@ -262,7 +262,7 @@ void FileManagerBatch::logActionDone(const QString &folder, const QString &path,
 
 // What became of the shortcut or hardlink made in the file's place.
 void FileManagerBatch::linkDone(TreeListRowId row, TreeListRowId group, const QString &path,
-    const LinkedActionResult &r, LinkMode mode, const std::optional<FileId> &sourceId)
+    const LinkedActionResult &r, LinkMode mode, const std::optional<FileIdentity> &sourceId)
 {
     TreeListModel &g = m_Ctx.grid;
     if (mode == LinkMode::Shortcut && r.linkTried) {

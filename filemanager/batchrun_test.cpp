@@ -6,8 +6,8 @@
 #include "tests/support/filemanager/testtree.h"
 #include "tests/support/fileclock.h"
 
-#include "platform/fileidentity.h"
-#include "platform/filequeries.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/filequeries.h"
 #include "records/fileinforecord.h"
 #include "result/marking/rowpaths.h"
 #include "records/searchstate.h"
@@ -895,7 +895,7 @@ TEST_F(Batch, RowsWithoutAReadableIdentityAreComparedFirst)
         bool deleted;
     };
     const auto older = [](const QString &path) {
-        FileId id = *LstatIdentity(path);
+        FileIdentity id = *LstatIdentity(path);
         id.hasCtime = false;
         return FileIdentityText(id);
     };

@@ -1,11 +1,11 @@
 #include "filemanager/fileactions.h"
 
 #include "platform/apierror.h"
-#include "platform/filename.h"
-#include "platform/fileprimitives.h"
-#include "platform/textfile.h"
-#include "platform/trash.h"
-#include "platform/filequeries.h"
+#include "platform/files/filename.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/textfile.h"
+#include "platform/files/trash.h"
+#include "platform/files/filequeries.h"
 
 #include <QScopeGuard>
 
@@ -72,7 +72,7 @@ QString EmptyFile(const QString &path)
     return {};
 }
 
-FileActionResult Delete(const QString &path, const FileId &now, const FileActionOptions &options)
+FileActionResult Delete(const QString &path, const FileIdentity &now, const FileActionOptions &options)
 {
     FileActionResult r = Make(Outcome::Done);
     // Zeroing a file with further names would empty the kept copy too; removing the name is enough.
@@ -116,7 +116,7 @@ FileActionResult CopyOrMove(const QString &path, bool move, const FileActionOpti
     return r;
 }
 
-FileActionResult Rename(const QString &path, const FileId &now, const FileActionOptions &options)
+FileActionResult Rename(const QString &path, const FileIdentity &now, const FileActionOptions &options)
 {
     const QString newName = RenameTemplateName(options.renameTemplate, NameOf(path),
         options.now.isValid() ? options.now : QDateTime::currentDateTime());
@@ -346,8 +346,8 @@ QString RenameTemplateName(const QString &templ, const QString &name, const QDat
     return out;
 }
 
-FileActionResult RunFileAction(FileManagerAction action, const QString &path, const std::optional<FileId> &id,
-    const FileActionOptions &options)
+FileActionResult RunFileAction(FileManagerAction action, const QString &path,
+    const std::optional<FileIdentity> &id, const FileActionOptions &options)
 {
     int error = 0;
     const auto now = path.isEmpty() ? std::nullopt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,7 +24,8 @@ struct FileActionOptions
     bool overwrite = false; // rename: an existing name may be replaced ...
     std::function<bool(const QString &)> isProtected; // ... unless this says it must stay
     bool zeroLength = false; // rename: the renamed file is emptied
-    std::optional<FileId> checkedNow; // the file as the caller has just lstat'ed it and found it unchanged
+    std::optional<FileIdentity>
+        checkedNow; // the file as the caller has just lstat'ed it and found it unchanged
 };
 
 struct FileActionResult
@@ -48,8 +49,8 @@ struct FileActionResult
 // Applies the action to one file, after comparing it with the identity its row keeps (when
 // known): a file that vanished or changed since the search is left alone. Nothing existing is
 // ever replaced by copy or move, and rename replaces only with the overwrite option.
-FileActionResult RunFileAction(FileManagerAction action, const QString &path, const std::optional<FileId> &id,
-    const FileActionOptions &options);
+FileActionResult RunFileAction(FileManagerAction action, const QString &path,
+    const std::optional<FileIdentity> &id, const FileActionOptions &options);
 
 // Copies or moves a file into the target folder, with structure below it in the source's own
 // folders. A taken name is never replaced and nothing existing is moved aside: the arriving

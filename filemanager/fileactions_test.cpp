@@ -2,7 +2,7 @@
 
 #include "filemanager/links.h"
 #include "tests/support/filemanager/testtree.h"
-#include "platform/trash.h"
+#include "platform/files/trash.h"
 #include "tests/support/fatmount.h"
 
 #include <QFileInfo>

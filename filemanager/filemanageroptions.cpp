@@ -1,7 +1,7 @@
 #include "filemanager/filemanageroptions.h"
 
 #include "platform/compat/tl.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 
 namespace velmor {
 

@@ -4,7 +4,7 @@
 
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "records/searchstate.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"

@@ -1,7 +1,7 @@
 #include "filemanager/links.h"
 
-#include "platform/fileprimitives.h"
-#include "platform/filename.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filename.h"
 
 #include <QRandomGenerator>
 
@@ -44,7 +44,7 @@ LinkResult Result(LinkOutcome outcome, int error = 0, const QString &linkPath = 
 }
 
 // The file at path is there and is the one the result found (when that is known).
-bool Matches(const QString &path, const std::optional<FileId> &expected, FileId &now)
+bool Matches(const QString &path, const std::optional<FileIdentity> &expected, FileIdentity &now)
 {
     const auto id = LstatIdentity(path);
     if (!id || (expected && !id->unchanged(*expected)))
@@ -61,10 +61,10 @@ QString ShortcutPathFor(const QString &duplicatePath)
 }
 
 LinkResult CreateShortcutLink(
-    const QString &source, const std::optional<FileId> &sourceId, const QString &duplicatePath)
+    const QString &source, const std::optional<FileIdentity> &sourceId, const QString &duplicatePath)
 {
     const QString linkPath = ShortcutPathFor(duplicatePath);
-    FileId kept;
+    FileIdentity kept;
     if (source.isEmpty() || duplicatePath.isEmpty() || !Matches(source, sourceId, kept))
         return Result(LinkOutcome::SourceChanged, 0, linkPath);
     const QString target = AbsolutePath(source);
@@ -78,8 +78,8 @@ LinkResult CreateShortcutLink(
     return Result(LinkOutcome::Done, 0, linkPath);
 }
 
-HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileId> &sourceId,
-    const QString &duplicate, const std::optional<FileId> &duplicateId)
+HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileIdentity> &sourceId,
+    const QString &duplicate, const std::optional<FileIdentity> &duplicateId)
 {
     HardlinkPlan plan;
     plan.duplicate = duplicate;
@@ -95,8 +95,8 @@ HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileId> 
     return PrepareCheckedHardlink(source, plan.source, duplicate, plan.duplicateId);
 }
 
-HardlinkPlan PrepareCheckedHardlink(
-    const QString &source, const FileId &sourceNow, const QString &duplicate, const FileId &duplicateNow)
+HardlinkPlan PrepareCheckedHardlink(const QString &source, const FileIdentity &sourceNow,
+    const QString &duplicate, const FileIdentity &duplicateNow)
 {
     HardlinkPlan plan;
     plan.duplicate = duplicate;
@@ -141,7 +141,7 @@ LinkResult CommitHardlinkOnto(HardlinkPlan &plan)
     if (plan.temporary.isEmpty())
         return plan.result;
     // The duplicate is checked once more right before its name is taken over.
-    FileId now;
+    FileIdentity now;
     if (!Matches(plan.duplicate, plan.duplicateId, now)) {
         AbandonHardlink(plan);
         return Result(LinkOutcome::DuplicateChanged, 0, plan.duplicate);
@@ -176,8 +176,8 @@ void AbandonHardlink(HardlinkPlan &plan)
     plan.temporary.clear();
 }
 
-LinkResult ReplaceByHardlink(const QString &source, const std::optional<FileId> &sourceId,
-    const QString &duplicate, const std::optional<FileId> &duplicateId)
+LinkResult ReplaceByHardlink(const QString &source, const std::optional<FileIdentity> &sourceId,
+    const QString &duplicate, const std::optional<FileIdentity> &duplicateId)
 {
     HardlinkPlan plan = PrepareHardlink(source, sourceId, duplicate, duplicateId);
     if (plan.result.outcome != LinkOutcome::Done)

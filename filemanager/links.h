@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 
 #include <QString>
 
@@ -33,7 +33,7 @@ QString ShortcutPathFor(const QString &duplicatePath);
 // kept file must be present and, when sourceId is given, unchanged; an existing name is never
 // replaced (EEXIST), and the kept file is never linked to itself.
 LinkResult CreateShortcutLink(
-    const QString &source, const std::optional<FileId> &sourceId, const QString &duplicatePath);
+    const QString &source, const std::optional<FileIdentity> &sourceId, const QString &duplicatePath);
 
 // A hardlink to the kept file, made as a temporary name beside the duplicate. Prepare checks
 // both files against their identities and the device, and links; then either Onto renames it
@@ -45,20 +45,20 @@ struct HardlinkPlan
     LinkResult result;
     QString duplicate;
     QString temporary; // set while a temporary name exists
-    FileId source;
-    FileId duplicateId;
+    FileIdentity source;
+    FileIdentity duplicateId;
 };
-HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileId> &sourceId,
-    const QString &duplicate, const std::optional<FileId> &duplicateId);
+HardlinkPlan PrepareHardlink(const QString &source, const std::optional<FileIdentity> &sourceId,
+    const QString &duplicate, const std::optional<FileIdentity> &duplicateId);
 // The same for two files the caller has just lstat'ed and checked against their identities.
-HardlinkPlan PrepareCheckedHardlink(
-    const QString &source, const FileId &sourceNow, const QString &duplicate, const FileId &duplicateNow);
+HardlinkPlan PrepareCheckedHardlink(const QString &source, const FileIdentity &sourceNow,
+    const QString &duplicate, const FileIdentity &duplicateNow);
 LinkResult CommitHardlinkOnto(HardlinkPlan &plan);
 LinkResult CommitHardlinkInto(HardlinkPlan &plan);
 void AbandonHardlink(HardlinkPlan &plan);
 
 // Prepare and Onto in one: the duplicate becomes a further name of the kept file.
-LinkResult ReplaceByHardlink(const QString &source, const std::optional<FileId> &sourceId,
-    const QString &duplicate, const std::optional<FileId> &duplicateId);
+LinkResult ReplaceByHardlink(const QString &source, const std::optional<FileIdentity> &sourceId,
+    const QString &duplicate, const std::optional<FileIdentity> &duplicateId);
 
 } // namespace velmor

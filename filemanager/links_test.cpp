@@ -109,7 +109,7 @@ TEST_F(Links, HardlinkRefusalsLeaveBothFiles)
     struct Case
     {
         const char *what;
-        std::function<void(std::optional<FileId> &keepId, std::optional<FileId> &dupId)> prepare;
+        std::function<void(std::optional<FileIdentity> &keepId, std::optional<FileIdentity> &dupId)> prepare;
         LinkOutcome expected;
     };
     const QString keepPath = keep(), dupPath = dup();

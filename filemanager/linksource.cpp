@@ -1,6 +1,6 @@
 #include "filemanager/linksource.h"
 
-#include "platform/filequeries.h"
+#include "platform/files/filequeries.h"
 #include "records/fileinforecord.h"
 
 using namespace Qt::StringLiterals;
@@ -69,7 +69,7 @@ void FinishHardlinkChanges(std::vector<HardlinkRowCells> &group, int source, qin
     }
     if (rowsRemoved)
         return;
-    const std::optional<FileId> sourceFile = src.id ? src.id : LstatIdentity(sourcePath);
+    const std::optional<FileIdentity> sourceFile = src.id ? src.id : LstatIdentity(sourcePath);
     for (int i = 0; i < int(group.size()); ++i) {
         HardlinkRowCells &row = group[size_t(i)];
         if (i != source && row.hardlinkID == kNewHardlinkMark) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ struct LinkCandidate
     int check = 0; // 0 unmarked, 1 marked
     int archiv = 0; // 0 an ordinary file, else an archive member
     qint64 hardlinks = 0; // names of the file; 0 when it has one
-    std::optional<FileId> id; // the row's identity cell
+    std::optional<FileIdentity> id; // the row's identity cell
 };
 
 // True when the candidate's file is there and, when its row knows its identity, unchanged.
@@ -47,7 +47,7 @@ struct HardlinkRowCells
     // Who the row's file is ("fid", or read afresh); nothing for a member or a file gone.
     // The "hardlinkID" text leaves the device out when the sources lie on one volume, so
     // it cannot tell two mounts below them apart: rows follow the source by this.
-    std::optional<FileId> id = {};
+    std::optional<FileIdentity> id = {};
 };
 
 // The mark a row's "hardlinkID" holds right after a hardlink was made for it.

@@ -1,7 +1,7 @@
 #include "filemanager/linksource.h"
 
 #include "tests/support/filemanager/testtree.h"
-#include "platform/filequeries.h"
+#include "platform/files/filequeries.h"
 #include "records/fileinforecord.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +130,7 @@ TEST_F(LinkSource, FinishHardlinkChangesKeepsAnOldKey)
     // and so does a row of its file whose cell was written without the device.
     const auto a = LstatIdentity(path("a"));
     ASSERT_TRUE(a);
-    FileId elsewhere = *a; // the same inode number on another file system
+    FileIdentity elsewhere = *a; // the same inode number on another file system
     ++elsewhere.device;
     std::vector<HardlinkRowCells> group = { { 2, u"7-9"_s, 2, true, a }, { 2, u"7-9"_s, 2, true, a },
         { 0, u"1"_s, 0, false }, { 2, u"7-9"_s, 2, true, elsewhere }, { 2, u"7-9"_s, 2, true } };

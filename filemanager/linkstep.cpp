@@ -13,8 +13,8 @@ HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const Lin
         LstatIdentity(row.path), rowIndex, LstatIdentity(source.path), sourceIndex, linkCount, cap);
 }
 
-HardlinkCheck CheckHardlinkIds(const std::optional<FileId> &rowNow, int rowIndex,
-    const std::optional<FileId> &sourceNow, int sourceIndex, qint64 linkCount, qint64 cap)
+HardlinkCheck CheckHardlinkIds(const std::optional<FileIdentity> &rowNow, int rowIndex,
+    const std::optional<FileIdentity> &sourceNow, int sourceIndex, qint64 linkCount, qint64 cap)
 {
     if (rowIndex == sourceIndex)
         return HardlinkCheck::SourceItself;
@@ -30,8 +30,9 @@ HardlinkCheck CheckHardlinkIds(const std::optional<FileId> &rowNow, int rowIndex
 }
 
 LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString &path,
-    const std::optional<FileId> &id, const FileActionOptions &options, LinkMode mode, const QString &source,
-    const std::optional<FileId> &sourceId, const std::optional<CheckedPair> &checked)
+    const std::optional<FileIdentity> &id, const FileActionOptions &options, LinkMode mode,
+    const QString &source, const std::optional<FileIdentity> &sourceId,
+    const std::optional<CheckedPair> &checked)
 {
     LinkedActionResult r;
     const bool takesLinks = action == FileManagerAction::Delete || action == FileManagerAction::Move
@@ -42,7 +43,7 @@ LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString
     }
     if (mode == LinkMode::Shortcut) {
         // The kept file must still be there before a duplicate goes for a shortcut to it.
-        const auto now = checked ? std::optional<FileId>(checked->source) : LstatIdentity(source);
+        const auto now = checked ? std::optional<FileIdentity>(checked->source) : LstatIdentity(source);
         if (!now || (sourceId && !now->unchanged(*sourceId))) {
             r.linkTried = true;
             r.link = LinkResult { LinkOutcome::SourceChanged, 0, ShortcutPathFor(path) };

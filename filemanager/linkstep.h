@@ -15,8 +15,9 @@ enum class HardlinkCheck { Admitted, OtherDevice, SourceItself, AlreadyLinked, L
 HardlinkCheck CheckHardlinkRow(const LinkCandidate &row, int rowIndex, const LinkCandidate &source,
     int sourceIndex, qint64 linkCount, qint64 cap = kMaxHardlinks);
 // The same from the two files as the caller has just lstat'ed them.
-HardlinkCheck CheckHardlinkIds(const std::optional<FileId> &rowNow, int rowIndex,
-    const std::optional<FileId> &sourceNow, int sourceIndex, qint64 linkCount, qint64 cap = kMaxHardlinks);
+HardlinkCheck CheckHardlinkIds(const std::optional<FileIdentity> &rowNow, int rowIndex,
+    const std::optional<FileIdentity> &sourceNow, int sourceIndex, qint64 linkCount,
+    qint64 cap = kMaxHardlinks);
 
 struct LinkedActionResult
 {
@@ -33,10 +34,11 @@ struct LinkedActionResult
 // duplicate and the source as the caller has just lstat'ed and checked them.
 struct CheckedPair
 {
-    FileId duplicate, source;
+    FileIdentity duplicate, source;
 };
 LinkedActionResult RunFileActionWithLink(FileManagerAction action, const QString &path,
-    const std::optional<FileId> &id, const FileActionOptions &options, LinkMode mode, const QString &source,
-    const std::optional<FileId> &sourceId, const std::optional<CheckedPair> &checked = std::nullopt);
+    const std::optional<FileIdentity> &id, const FileActionOptions &options, LinkMode mode,
+    const QString &source, const std::optional<FileIdentity> &sourceId,
+    const std::optional<CheckedPair> &checked = std::nullopt);
 
 } // namespace velmor

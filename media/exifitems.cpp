@@ -5,7 +5,7 @@
 #include "platform/compat/cp1252.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbval.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/pathhelpers.h"
 
 #include <QtEndian>
 

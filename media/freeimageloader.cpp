@@ -4,8 +4,8 @@
 #include "media/mediafile.h"
 #include "media/metafile.h"
 #include "platform/apierror.h"
-#include "platform/filename.h"
-#include "platform/formatting.h"
+#include "platform/files/filename.h"
+#include "platform/formats/formatting.h"
 #include "platform/lazylibrary.h"
 
 #include <FreeImage.h>

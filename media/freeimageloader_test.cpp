@@ -1,7 +1,7 @@
 #include "media/freeimageloader.h"
 
 #include "tests/support/media/fixtures.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/temptree.h"
 
 #include <FreeImage.h>

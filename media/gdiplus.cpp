@@ -6,7 +6,7 @@
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QFile>
 #include <QImageReader>

@@ -1,6 +1,6 @@
 #include "media/mediafile.h"
 
-#include "platform/openforreading.h"
+#include "platform/files/openforreading.h"
 
 #include <cerrno>
 #include <sys/stat.h>

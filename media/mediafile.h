@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <QByteArray>
 #include <QString>

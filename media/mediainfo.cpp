@@ -5,8 +5,8 @@
 #include "platform/compat/vbround.h"
 #include "platform/globals.h"
 #include "platform/lazylibrary.h"
-#include "platform/filename.h"
-#include "platform/textfile.h"
+#include "platform/files/filename.h"
+#include "platform/files/textfile.h"
 
 #include <QMutex>
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/media/audiofiles.h"
 #include "tests/support/media/fixtures.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/temptree.h"
 
 #include <gtest/gtest.h>

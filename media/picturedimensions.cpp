@@ -2,7 +2,7 @@
 
 #include "media/freeimageloader.h"
 #include "media/gdiplus.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/pathhelpers.h"
 
 namespace velmor {
 

@@ -1,7 +1,7 @@
 #include "preview/extensionlists.h"
 
-#include "platform/inifile.h"
-#include "platform/pathhelpers.h"
+#include "platform/formats/inifile.h"
+#include "platform/files/pathhelpers.h"
 
 using namespace Qt::StringLiterals;
 

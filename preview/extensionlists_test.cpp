@@ -1,6 +1,6 @@
 #include "preview/extensionlists.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 
 #include <gtest/gtest.h>
 

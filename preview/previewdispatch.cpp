@@ -1,8 +1,8 @@
 #include "preview/previewdispatch.h"
 
 #include "platform/compat/tl.h"
-#include "platform/formatting.h"
-#include "platform/pathhelpers.h"
+#include "platform/formats/formatting.h"
+#include "platform/files/pathhelpers.h"
 #include "preview/ihtmlview.h"
 #include "preview/ipreviewplayer.h"
 

@@ -2,7 +2,7 @@
 
 #include "media/exifpage.h"
 #include "platform/compat/tl.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "result/view/resultview.h"
 #include "platform/encoding/unicodefile.h"
 #include "ui/toolkit/graphics.h"

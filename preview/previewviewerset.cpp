@@ -9,9 +9,9 @@
 #include "ui/runtime/controls/richtextbox.h"
 
 #include "platform/compat/tl.h"
-#include "platform/filequeries.h"
-#include "platform/formatting.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filequeries.h"
+#include "platform/formats/formatting.h"
+#include "platform/files/pathhelpers.h"
 
 #include <QHash>
 

@@ -1,9 +1,9 @@
 #include "preview/resultwindowpreview.h"
 
 #include "platform/compat/eventpump.h"
-#include "platform/filecontextmenu.h"
+#include "platform/desktop/filecontextmenu.h"
 #include "platform/globals.h"
-#include "platform/shellops.h"
+#include "platform/desktop/shellops.h"
 #include "preview/extensionlists.h"
 #include "records/searchstate.h"
 #include "result/files/resultfileops.h"

@@ -6,7 +6,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
 #include "platform/compat/vbval.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "ui/toolkit/graphics.h"
 
 #include <QUrl>

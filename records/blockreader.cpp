@@ -24,7 +24,7 @@ qint64 nanoseconds(const struct timespec &t)
 }
 
 // What moved between two looks at one file; empty when nothing did.
-QString changeBetween(const FileId &before, const FileId &now, const QString &when)
+QString changeBetween(const FileIdentity &before, const FileIdentity &now, const QString &when)
 {
     if (before.device != now.device || before.inode != now.inode)
         return u"The file was replaced by another one %1"_s.arg(when);
@@ -39,9 +39,9 @@ QString changeBetween(const FileId &before, const FileId &now, const QString &wh
 
 } // namespace
 
-FileId IdentityOfOpenFile(const struct stat &st)
+FileIdentity IdentityOfOpenFile(const struct stat &st)
 {
-    FileId id;
+    FileIdentity id;
     id.device = quint64(st.st_dev);
     id.inode = quint64(st.st_ino);
     id.size = qint64(st.st_size);
@@ -51,7 +51,7 @@ FileId IdentityOfOpenFile(const struct stat &st)
     return id;
 }
 
-bool UnchangedSinceOpen(int fd, const FileId &atOpen, QString &why)
+bool UnchangedSinceOpen(int fd, const FileIdentity &atOpen, QString &why)
 {
     struct stat st = {};
     if (::fstat(fd, &st) != 0) {
@@ -62,7 +62,7 @@ bool UnchangedSinceOpen(int fd, const FileId &atOpen, QString &why)
     return why.isEmpty();
 }
 
-bool SameAsWalk(const FileId &walk, const FileId &atOpen, QString &why)
+bool SameAsWalk(const FileIdentity &walk, const FileIdentity &atOpen, QString &why)
 {
     if (walk.inode == 0 || atOpen.inode == 0)
         return true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 
 #include <QString>
 
@@ -14,15 +14,15 @@ struct stat;
 namespace velmor {
 
 // Who an open file is, as fstat gave it.
-FileId IdentityOfOpenFile(const struct stat &st);
+FileIdentity IdentityOfOpenFile(const struct stat &st);
 // Looks at an open file again once its bytes are read (one fstat): false,
 // with why, when its size, modification or change time is no longer what it
 // was at open. Another program wrote to it meanwhile, so the bytes read may
 // be a mix of two contents and must not make it anyone's duplicate.
-bool UnchangedSinceOpen(int fd, const FileId &atOpen, QString &why);
+bool UnchangedSinceOpen(int fd, const FileIdentity &atOpen, QString &why);
 // The same between what the walk saw (inode 0: nothing known) and the file
 // as it was opened.
-bool SameAsWalk(const FileId &walk, const FileId &atOpen, QString &why);
+bool SameAsWalk(const FileIdentity &walk, const FileIdentity &atOpen, QString &why);
 
 // Tests only: called with the descriptor after every read of file bytes here,
 // before the bytes are used (nullptr: none).

@@ -3,11 +3,11 @@
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbformat.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
-#include "platform/openforreading.h"
-#include "platform/pathhelpers.h"
-#include "platform/uniquefd.h"
+#include "platform/files/openforreading.h"
+#include "platform/files/pathhelpers.h"
+#include "platform/files/uniquefd.h"
 #include "records/blockreader.h"
 #include "records/cryptolibrary.h"
 #include "records/progresspanel.h"
@@ -59,9 +59,9 @@ bool refreshDue(std::chrono::steady_clock::time_point last)
 
 } // namespace
 
-FileId WalkIdentityOf(const FileInfoRecord &record)
+FileIdentity WalkIdentityOf(const FileInfoRecord &record)
 {
-    FileId id;
+    FileIdentity id;
     if (record.ArchiveType != 0 || record.WalkInode == 0)
         return id;
     id.device = record.WalkDevice;
@@ -179,7 +179,7 @@ HashResult CreateHashFromFile(
                 return HashResult::Failed;
             }
             size = st.st_size;
-            const FileId atOpen = IdentityOfOpenFile(st);
+            const FileIdentity atOpen = IdentityOfOpenFile(st);
             if (!SameAsWalk(WalkIdentityOf(record), atOpen, why)) {
                 errorText = u"ReadFile: "_s + why;
                 return HashResult::Failed;
@@ -297,7 +297,7 @@ qint64 ContentBytesRead()
 namespace {
 
 // Opens for one of the reads below; size from the open file. -1 on failure.
-int openForDigest(const QString &path, qint64 &size, FileId &atOpen, QString &errorText)
+int openForDigest(const QString &path, qint64 &size, FileIdentity &atOpen, QString &errorText)
 {
     QString why;
     struct stat st = {};
@@ -334,7 +334,7 @@ HashResult ReadFirstBlockDigest(const QString &path, quint32 algorithmId, qint32
     errorText.clear();
     out = {};
     qint64 size = 0;
-    FileId atOpen;
+    FileIdentity atOpen;
     UniqueFd fd(openForDigest(path, size, atOpen, errorText));
     if (fd.get() < 0)
         return HashResult::Failed;
@@ -380,7 +380,7 @@ HashResult ReadWholeChecksum(const QString &path, quint32 algorithmId, qint32 ha
 {
     errorText.clear();
     qint64 size = 0;
-    FileId atOpen;
+    FileIdentity atOpen;
     UniqueFd fd(openForDigest(path, size, atOpen, errorText));
     if (fd.get() < 0)
         return HashResult::Failed;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 #include "records/fileinforecord.h"
 #include "records/hashingstate.h"
 
@@ -20,7 +20,7 @@ enum class HashResult { Done, Failed, Interrupted };
 
 // Who a plain file was when the walk read it (inode 0: not known, as for
 // archive members).
-FileId WalkIdentityOf(const FileInfoRecord &record);
+FileIdentity WalkIdentityOf(const FileInfoRecord &record);
 
 // Checks that the digests of the search can be made. True with an empty error
 // text on success.
@@ -57,7 +57,7 @@ struct FirstBlockDigest
     QByteArray digest;
     QByteArray checksum; // empty unless the block was the whole file
     qint64 size = 0; // of the file when it was read
-    FileId identity; // the file as it was opened (inode 0: not known)
+    FileIdentity identity; // the file as it was opened (inode 0: not known)
 };
 
 // These two read on any thread: no progress, no dialogs, no search state

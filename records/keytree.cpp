@@ -1,6 +1,6 @@
 #include "records/keytree.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "records/growexact.h"
 
 #include <algorithm>

@@ -9,11 +9,11 @@ namespace velmor {
 namespace {
 
 std::mutex g_Lock;
-QHash<QString, FileId> g_Listed;
+QHash<QString, FileIdentity> g_Listed;
 
 } // namespace
 
-void NoteListedArchive(const QString &archivePath, const std::optional<FileId> &id)
+void NoteListedArchive(const QString &archivePath, const std::optional<FileIdentity> &id)
 {
     std::lock_guard lock(g_Lock);
     if (id)
@@ -22,7 +22,7 @@ void NoteListedArchive(const QString &archivePath, const std::optional<FileId> &
         g_Listed.remove(archivePath);
 }
 
-std::optional<FileId> ListedArchiveIdentity(const QString &archivePath)
+std::optional<FileIdentity> ListedArchiveIdentity(const QString &archivePath)
 {
     std::lock_guard lock(g_Lock);
     const auto it = g_Listed.constFind(archivePath);

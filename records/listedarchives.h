@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 
 #include <QString>
 
@@ -13,9 +13,9 @@ namespace velmor {
 // it. The archive scanners note each archive they open; the set lives for the
 // process (a later scan of the same path replaces its entry) and is safe to
 // use from any thread.
-void NoteListedArchive(const QString &archivePath, const std::optional<FileId> &id);
+void NoteListedArchive(const QString &archivePath, const std::optional<FileIdentity> &id);
 // The archive as its last scan saw it; nothing when no scan listed it (or its
 // file could not be looked at then).
-std::optional<FileId> ListedArchiveIdentity(const QString &archivePath);
+std::optional<FileIdentity> ListedArchiveIdentity(const QString &archivePath);
 
 } // namespace velmor

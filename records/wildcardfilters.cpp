@@ -1,8 +1,8 @@
 #include "records/wildcardfilters.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/pathhelpers.h"
 
 #include <cstring>
 #include <unistd.h>

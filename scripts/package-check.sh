@@ -49,7 +49,7 @@ for f in usr/lib/velmor/velmor usr/lib/velmor/installed usr/lib/velmor/velmor-se
 done
 # The files the default settings name in the program's folder: the end-of-search
 # sound (main/settings/settingsfile.cpp) and the result window's fallback sound
-# (search/run/searchfinish.cpp), made by the build as MP3.
+# (search/run/finishstage.cpp), made by the build as MP3.
 default_files=(sound/4.mp3 1.mp3)
 for f in "${default_files[@]}" sound/CREDITS.txt; do
   check "the package holds the default file /usr/lib/velmor/$f" lists " \./usr/lib/velmor/$f( |\$)"

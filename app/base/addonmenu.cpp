@@ -2,12 +2,12 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
-#include "platform/folderentry.h"
-#include "platform/fileprimitives.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
+#include "platform/files/folderentry.h"
+#include "platform/files/fileprimitives.h"
 #include "platform/globals.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/pathhelpers.h"
 #include "platform/encoding/filebytes.h"
 
 #include <QDir>

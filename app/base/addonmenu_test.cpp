@@ -2,8 +2,8 @@
 #include "app/base/language.h"
 #include "app/base/texttable.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/folderentry.h"
+#include "platform/files/filename.h"
+#include "platform/files/folderentry.h"
 #include "platform/globals.h"
 #include "tests/support/temptree.h"
 

@@ -3,7 +3,7 @@
 #include "app/base/logs.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <condition_variable>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "app/base/instancelock.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,6 +1,6 @@
 #include "app/base/instancelock.h"
-#include "platform/filename.h"
-#include "platform/sysinfo.h"
+#include "platform/files/filename.h"
+#include "platform/desktop/sysinfo.h"
 #include "tests/support/temptree.h"
 
 #include <QDir>

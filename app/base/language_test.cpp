@@ -4,7 +4,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/errortrap.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/temptree.h"
 #include "platform/encoding/textencoding.h"
 

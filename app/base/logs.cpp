@@ -5,15 +5,15 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
-#include "platform/filecontextmenu.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
+#include "platform/desktop/filecontextmenu.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
-#include "platform/pathhelpers.h"
+#include "platform/formats/inifile.h"
+#include "platform/files/pathhelpers.h"
 #include "platform/encoding/filebytes.h"
 #include "platform/encoding/textencoding.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <QDir>
 #include <QRegularExpression>

@@ -1,9 +1,9 @@
 #include "app/base/logs.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
-#include "platform/fileprimitives.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
+#include "platform/files/fileprimitives.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/temptree.h"
 
 #include <QDir>

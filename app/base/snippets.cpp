@@ -2,7 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "platform/globals.h"
 
 using namespace Qt::StringLiterals;

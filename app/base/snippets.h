@@ -24,7 +24,7 @@ inline const QString kHomepageHostGerman = u"de.velmor.example"_s;
 inline const QString kHomepageHostInternational = u"www.velmor.example"_s;
 
 // The attribute letters and their order live with the attribute formatter
-// (platform/formatting.h), their only reader.
+// (platform/formats/formatting.h), their only reader.
 
 // Fills the globals above from g_LanguageId and the text lookup, and hands
 // the unit names to the size formatters.

@@ -1,6 +1,6 @@
 #include "app/base/snippets.h"
 #include "platform/compat/tl.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "platform/globals.h"
 
 #include <gtest/gtest.h>

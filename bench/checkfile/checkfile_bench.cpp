@@ -11,8 +11,8 @@
 // CHECKFILE_COMPARE_MODE=0 (bytes side by side) change the set-up.
 #include "bench/support/benchcontentsearch.h"
 #include "bench/support/benchprint.h"
-#include "platform/filename.h"
-#include "platform/finddata.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
 #include "search/checksumdb/cconnection.h"

@@ -7,7 +7,7 @@
 // --steps the rows are read as the search's store reads them, in steps of
 // ids; "first_step_ms: N" is when the first step was done.
 #include "bench/support/benchprint.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"
 

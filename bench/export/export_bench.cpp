@@ -5,7 +5,7 @@
 #include "bench/support/benchcontentsearch.h"
 #include "bench/support/benchprint.h"
 #include "dialogs/export/exportwriters.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "records/fileinforecord.h"
 #include "result/view/resultview.h"
 #include "result/view/resultwindowhost.h"

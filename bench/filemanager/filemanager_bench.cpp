@@ -9,7 +9,7 @@
 #include "filemanager/batchrun.h"
 #include "filemanager/filemanageroptions.h"
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "records/contentchecksum.h"
 #include "result/files/fileopshost.h"

@@ -8,7 +8,7 @@
 #include "bench/support/benchprint.h"
 #include "bench/support/benchsearch.h"
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "records/contentchecksum.h"
 #include "result/files/resultfileops.h"

@@ -4,7 +4,7 @@
 // NUL-terminated. DIR's own node is neither counted nor listed, as with
 // find DIR -mindepth 1.
 #include "bench/support/benchprint.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "ui/runtime/folderview/foldertreemodel.h"
 
 #include <QCoreApplication>

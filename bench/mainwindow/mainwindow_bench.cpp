@@ -9,7 +9,7 @@
 #include "main/setup/setuppages.h"
 #include "main/window/frmmain.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/optionbuttonw.h"

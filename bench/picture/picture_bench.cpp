@@ -7,7 +7,7 @@
 #include "bench/support/benchprint.h"
 #include "media/fingerprints.h"
 #include "media/picturedimensions.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "records/hashingstate.h"
 
 #include <QCoreApplication>

@@ -8,7 +8,7 @@
 // the quick path. Needs a display (Qt WebEngine).
 #include "bench/support/benchprint.h"
 #include "media/picturedimensions.h"
-#include "platform/programargs.h"
+#include "platform/desktop/programargs.h"
 #include "preview/frmpreview.h"
 #include "preview/linkedpreviewcomponents.h"
 #include "tests/support/preview/previewwindowfakes.h"

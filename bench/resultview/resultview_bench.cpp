@@ -7,7 +7,7 @@
 // from the root and the column fit (unit_kb_texts_s: every row's size text
 // asked once after the unit pass). Prints one "name: value" line per figure.
 #include "bench/support/benchprint.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "records/fileinforecord.h"
 #include "result/view/resultview.h"
 #include "bench/resultview/benchhost.h"

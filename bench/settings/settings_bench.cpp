@@ -20,7 +20,7 @@
 #include "main/setup/setuppages.h"
 #include "platform/compat/oledate.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "preview/extensionlists.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"

@@ -6,8 +6,8 @@
 // own, MD5 checksums kept in a fresh database in a temporary folder. Names
 // come from the listing, as their bytes.
 
-#include "platform/filename.h"
-#include "platform/finddata.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
 #include "search/checksumdb/cconnection.h"

@@ -9,7 +9,7 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/lazylibrary.h"
 #include "ui/runtime/treelist/treelisttext.h"
 

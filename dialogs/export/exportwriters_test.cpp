@@ -1,7 +1,7 @@
 #include "dialogs/export/exportwriters.h"
 
 #include "platform/compat/oledate.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/temptree.h"
 
 #include <QDir>

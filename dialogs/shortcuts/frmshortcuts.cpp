@@ -6,7 +6,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "ui/runtime/commandbars/keyevent.h"
 #include "ui/runtime/controls/labelw.h"
 #include "ui/runtime/controls/vbcontrol.h"

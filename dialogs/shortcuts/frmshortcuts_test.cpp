@@ -3,7 +3,7 @@
 #include "dialogs/shortcuts/shortcutkeys.h"
 #include "tests/support/dialogs/dialogtestenv.h"
 #include "platform/gui/olecolor.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/temptree.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/testenv.h"

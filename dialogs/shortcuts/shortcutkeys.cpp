@@ -1,6 +1,6 @@
 #include "dialogs/shortcuts/shortcutkeys.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "ui/runtime/commandbars/keytext.h"
 
 namespace velmor {

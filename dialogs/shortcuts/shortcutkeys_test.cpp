@@ -2,7 +2,7 @@
 #include "dialogs/shortcuts/shortcutkeys.h"
 #include "platform/compat/msgboxhook.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/keytext.h"
 

@@ -6,7 +6,7 @@
 #include "main/setup/settingskeys.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "preview/extensionlists.h"
 
 #include <QDate>

@@ -3,7 +3,7 @@
 #include "main/setup/pages/previewpage.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "preview/extensionlists.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/controls/checkboxw.h"

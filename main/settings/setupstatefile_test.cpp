@@ -6,7 +6,7 @@
 #include "main/setup/setuppages.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "preview/extensionlists.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/controls/checkboxw.h"

@@ -2,7 +2,7 @@
 
 #include "main/setup/sourcelist.h"
 #include "platform/compat/tl.h"
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 
 #include <QSet>
 

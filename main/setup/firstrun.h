@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/folderchoicetable.h"
+#include "platform/files/folderchoicetable.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "main/setup/firstrun.h"
 
 #include "main/setup/sourcelist.h"
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 
 #include <gtest/gtest.h>
 

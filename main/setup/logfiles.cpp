@@ -3,12 +3,12 @@
 #include "app/base/logs.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/fileprimitives.h"
-#include "platform/filequeries.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filequeries.h"
 #include "platform/globals.h"
-#include "platform/openforreading.h"
-#include "platform/filename.h"
-#include "platform/textfile.h"
+#include "platform/files/openforreading.h"
+#include "platform/files/filename.h"
+#include "platform/files/textfile.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -2,13 +2,13 @@
 
 #include "main/setup/setupsettingsfile.h"
 #include "main/setup/setuppages.h"
-#include "platform/fileprimitives.h"
-#include "platform/filequeries.h"
-#include "platform/finddata.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filequeries.h"
+#include "platform/files/finddata.h"
 #include "platform/globals.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "ui/toolkit/inputbox.h"
 
 #include <QCollator>

@@ -4,7 +4,7 @@
 #include "main/setup/setuppages.h"
 #include "main/setup/sourcelist.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "platform/compat/msgboxhook.h"
 #include "tests/support/inchild.h"
 #include "tests/support/temptree.h"

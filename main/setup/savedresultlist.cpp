@@ -2,10 +2,10 @@
 
 #include "main/setup/profilestore.h"
 #include "platform/compat/tl.h"
-#include "platform/fileprimitives.h"
-#include "platform/filequeries.h"
-#include "platform/formatting.h"
-#include "platform/inifile.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filequeries.h"
+#include "platform/formats/formatting.h"
+#include "platform/formats/inifile.h"
 #include "ui/toolkit/inputbox.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "main/setup/savedresultlist.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 

@@ -1,6 +1,6 @@
 #include "main/setup/setupfolderpicker.h"
 
-#include "platform/shellops.h"
+#include "platform/desktop/shellops.h"
 #include "ui/toolkit/commondialog.h"
 #include "ui/toolkit/inputbox.h"
 

@@ -10,7 +10,7 @@
 #include "main/setup/pages/sourcespage.h"
 #include "main/setup/setupstate.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "records/wildcardfilters.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/controls/listboxw.h"

@@ -3,10 +3,10 @@
 
 #include "platform/compat/msgboxhook.h"
 #include "app/ui/translate.h"
-#include "platform/folderentry.h"
+#include "platform/files/folderentry.h"
 #include "app/base/addonmenu.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "search/run/searchoptions.h"

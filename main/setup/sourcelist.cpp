@@ -1,6 +1,6 @@
 #include "main/setup/sourcelist.h"
 
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 
 #include <QFileInfo>
 #include <QUrl>

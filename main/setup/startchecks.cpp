@@ -2,7 +2,7 @@
 
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 #include "records/contentchecksum.h"
 #include "search/run/searchstage.h"
 

@@ -1,6 +1,6 @@
 #include "main/window/commandline.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QSet>
 

@@ -13,7 +13,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/captionfit.h"

@@ -5,7 +5,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbval.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/toolkit/addcontrol.h"
 

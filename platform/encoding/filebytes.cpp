@@ -1,9 +1,9 @@
 #include "platform/encoding/filebytes.h"
 
 #include "platform/apierror.h"
-#include "platform/filename.h"
-#include "platform/openforreading.h"
-#include "platform/uniquefd.h"
+#include "platform/files/filename.h"
+#include "platform/files/openforreading.h"
+#include "platform/files/uniquefd.h"
 
 #include <cerrno>
 #include <climits>

@@ -1,11 +1,11 @@
 #include "platform/encoding/unicodefile.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
-#include "platform/openforreading.h"
+#include "platform/files/filename.h"
+#include "platform/files/openforreading.h"
 #include "platform/encoding/filebytes.h"
 #include "platform/encoding/textencoding.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #include "platform/encoding/unicodefile.h"
 
 #include "platform/compat/cp1252.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/temptree.h"
 #include "platform/encoding/filebytes.h"
 #include "platform/encoding/textencoding.h"

@@ -2,11 +2,11 @@
 
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/filesystemtrust.h"
+#include "platform/files/filename.h"
+#include "platform/files/filesystemtrust.h"
 #include "result/marking/rowpaths.h"
 #include "search/compare/resultrows.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <QDateTime>
 
@@ -65,12 +65,12 @@ qint64 ReadFull(int fd, char *buffer, qint64 size)
 
 } // namespace
 
-std::optional<FileId> RowIdentity(const TreeListModel &grid, TreeListRowId row)
+std::optional<FileIdentity> RowIdentity(const TreeListModel &grid, TreeListRowId row)
 {
     return ParseFileIdentity(grid.cell(row, u"fid").toString());
 }
 
-std::optional<FileId> RowArchiveIdentity(const TreeListModel &grid, TreeListRowId row)
+std::optional<FileIdentity> RowArchiveIdentity(const TreeListModel &grid, TreeListRowId row)
 {
     return ParseFileIdentity(grid.cell(row, u"fidA").toString());
 }
@@ -128,7 +128,7 @@ RowFileCheck CheckRowFile(const TreeListModel &grid, TreeListRowId row, const QS
     return c;
 }
 
-void RefreshArchiveIdentity(TreeListModel &grid, const QString &archive, const FileId &was)
+void RefreshArchiveIdentity(TreeListModel &grid, const QString &archive, const FileIdentity &was)
 {
     const auto now = LstatIdentity(archive);
     if (!now)
@@ -197,7 +197,7 @@ bool SameFileBytes(const QString &a, const QString &b)
 }
 
 bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath,
-    bool dupIsMember, std::optional<FileId> *keeperNow) const
+    bool dupIsMember, std::optional<FileIdentity> *keeperNow) const
 {
     if (!m_Grid.isValid(keeper) || m_Grid.level(keeper) != 2)
         return false;
@@ -225,8 +225,8 @@ bool LastCopyGuard::keeps(TreeListRowId keeper, const RowFileCheck &dup, const Q
 }
 
 GuardVerdict LastCopyGuard::beforeBytesGo(TreeListRowId row, const QString &path,
-    const std::vector<TreeListRowId> &keepers, bool needKeeper, std::optional<FileId> *now,
-    std::optional<FileId> *keeperNow) const
+    const std::vector<TreeListRowId> &keepers, bool needKeeper, std::optional<FileIdentity> *now,
+    std::optional<FileIdentity> *keeperNow) const
 {
     const RowFileCheck dup = CheckRowFile(m_Grid, row, path);
     if (now)
@@ -259,7 +259,7 @@ bool LastCopyGuard::hasKeeper(
 {
     // The going files as their rows know them: one whose path names another file now is
     // skipped by its own check before its bytes go.
-    std::vector<std::pair<QString, FileId>> goingNow;
+    std::vector<std::pair<QString, FileIdentity>> goingNow;
     for (const TreeListRowId g : going) {
         if (IsMember(m_Grid, g))
             continue;
@@ -286,13 +286,13 @@ bool LastCopyGuard::hasKeeper(
     return false;
 }
 
-void LastCopyGuard::afterNameRemoved(
-    TreeListRowId group, const FileId &file, TreeListRowId except, const std::optional<FileId> &fresh) const
+void LastCopyGuard::afterNameRemoved(TreeListRowId group, const FileIdentity &file, TreeListRowId except,
+    const std::optional<FileIdentity> &fresh) const
 {
     if (!m_Grid.isValid(group))
         return;
     // Every name of the file shows the same times: one lstat serves all its rows.
-    std::optional<FileId> now = fresh;
+    std::optional<FileIdentity> now = fresh;
     bool looked = fresh.has_value();
     const int kId = m_Grid.keyId(u"fid");
     for (TreeListRowId r = m_Grid.firstChild(group); r; r = m_Grid.nextSibling(r)) {
@@ -307,7 +307,7 @@ void LastCopyGuard::afterNameRemoved(
         }
         if (!now || !now->sameFile(*was) || now->size != was->size || now->mtimeNs != was->mtimeNs)
             continue;
-        FileId id = *now;
+        FileIdentity id = *now;
         id.hasCtime = was->hasCtime; // an older cell stays one
         m_Grid.setCellText(r, kId, FileIdentityText(id));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QString>
@@ -23,14 +23,14 @@ enum class RowFileState {
 struct RowFileCheck
 {
     RowFileState state = RowFileState::Vanished;
-    std::optional<FileId> now;
+    std::optional<FileIdentity> now;
 };
 
 // The identity cell of a row; nothing when it is missing or does not parse.
-std::optional<FileId> RowIdentity(const TreeListModel &grid, TreeListRowId row);
+std::optional<FileIdentity> RowIdentity(const TreeListModel &grid, TreeListRowId row);
 // The identity of a member row's archive as the search read the member
 // ("fidA"); nothing when it is missing or does not parse.
-std::optional<FileId> RowArchiveIdentity(const TreeListModel &grid, TreeListRowId row);
+std::optional<FileIdentity> RowArchiveIdentity(const TreeListModel &grid, TreeListRowId row);
 // A plain file row against its cell; an archive member by its archive file
 // against the archive's cell (no cell: Changed). On a file system that keeps
 // no change time an unchanged identity is only Unverified. now: the file (or
@@ -38,7 +38,7 @@ std::optional<FileId> RowArchiveIdentity(const TreeListModel &grid, TreeListRowI
 RowFileCheck CheckRowFile(const TreeListModel &grid, TreeListRowId row, const QString &path);
 // After this program rewrote an archive itself (a member taken out): the
 // member rows that knew it as was know it as it is now.
-void RefreshArchiveIdentity(TreeListModel &grid, const QString &archive, const FileId &was);
+void RefreshArchiveIdentity(TreeListModel &grid, const QString &archive, const FileIdentity &was);
 // After this program changed a file's inode itself (a name added or taken
 // away, a rename): the row's cell follows, as long as device, inode, size and
 // modification time still agree with it.
@@ -78,7 +78,7 @@ public:
     // lstat'ed.
     GuardVerdict beforeBytesGo(TreeListRowId row, const QString &path,
         const std::vector<TreeListRowId> &keepers, bool needKeeper = true,
-        std::optional<FileId> *now = nullptr, std::optional<FileId> *keeperNow = nullptr) const;
+        std::optional<FileIdentity> *now = nullptr, std::optional<FileIdentity> *keeperNow = nullptr) const;
 
     // Whether one of keepers is unchanged now and is no name of the files in
     // going (compared by device and inode of their directory entries).
@@ -87,12 +87,12 @@ public:
     // After this program gave a file a name or took one away: the rows of
     // group that name the same file (but except) show its new change time.
     // fresh: the file as just lstat'ed, when the caller has it.
-    void afterNameRemoved(TreeListRowId group, const FileId &file, TreeListRowId except = 0,
-        const std::optional<FileId> &fresh = std::nullopt) const;
+    void afterNameRemoved(TreeListRowId group, const FileIdentity &file, TreeListRowId except = 0,
+        const std::optional<FileIdentity> &fresh = std::nullopt) const;
 
 private:
     bool keeps(TreeListRowId keeper, const RowFileCheck &dup, const QString &dupPath, bool dupIsMember,
-        std::optional<FileId> *keeperNow) const;
+        std::optional<FileIdentity> *keeperNow) const;
 
     TreeListModel &m_Grid;
 };

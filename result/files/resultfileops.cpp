@@ -2,12 +2,12 @@
 
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
-#include "platform/fileprimitives.h"
+#include "platform/files/fileprimitives.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
-#include "platform/pathhelpers.h"
-#include "platform/filename.h"
-#include "platform/trash.h"
+#include "platform/formats/inifile.h"
+#include "platform/files/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/trash.h"
 #include "result/files/fileopshost.h"
 #include "result/marking/marking.h"
 #include "result/marking/rowpaths.h"
@@ -66,7 +66,7 @@ FileOps::FileOps(TreeListModel &grid, ResultView &view, ResultWindowHost &host, 
     , m_Counters(counters)
 { }
 
-FileOps::RowState FileOps::checkRow(TreeListRowId row, std::optional<FileId> *nowOut) const
+FileOps::RowState FileOps::checkRow(TreeListRowId row, std::optional<FileIdentity> *nowOut) const
 {
     const RowFileCheck c = CheckRowFile(m_Grid, row, File_GetPathFromNode(m_Grid, row));
     if (nowOut)
@@ -223,7 +223,7 @@ std::vector<FileOps::Collected> FileOps::collectHighlighted() const
 }
 
 GuardVerdict FileOps::guardCollected(const QSet<TreeListRowId> &going, QHash<TreeListRowId, Staying> &groups,
-    const Collected &row, std::optional<FileId> *now)
+    const Collected &row, std::optional<FileIdentity> *now)
 {
     // The rows that stay do not change during the command: once per group.
     const TreeListRowId group = m_Grid.parentRow(row.row);
@@ -302,7 +302,7 @@ void FileOps::File_Delete(bool recycle)
             continue;
         if (confirm && m_Host.MsgBoxW(TL(3703, u"Soll die Datei%!%!%1%!%!gelöscht werden?"_s, path), 36) != 6)
             continue;
-        std::optional<FileId> now;
+        std::optional<FileIdentity> now;
         if (const GuardVerdict v = guardCollected(going, staying, *it, &now); v != GuardVerdict::Go) {
             noteSkip(v, path);
             continue;
@@ -390,7 +390,7 @@ void FileOps::Delete_AllOtherFilesFromGroup(TreeListRowId group, const QString &
         }
         // The kept file, checked afresh, must hold this file's bytes; a second
         // path to its own directory entry is never deleted.
-        std::optional<FileId> now;
+        std::optional<FileIdentity> now;
         if (const GuardVerdict v = LastCopyGuard(m_Grid).beforeBytesGo(row, path, { keepRow }, true, &now);
             v != GuardVerdict::Go) {
             noteSkip(v, path);
@@ -481,7 +481,7 @@ void FileOps::moveOrCopy(bool move)
         }
         const QString name = m_Grid.cell(row, u"dupname").toString();
         const QString target = folder + name;
-        std::optional<FileId> source;
+        std::optional<FileIdentity> source;
         if (move) {
             if (const RowState state = checkRow(row, &source); state != RowState::Unchanged) {
                 noteSkip(state, path);

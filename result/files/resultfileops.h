@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 #include "result/files/fileopsguard.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
@@ -47,7 +47,7 @@ public:
 
     // How the file of a row stands now.
     enum class RowState { Unchanged, Changed, Vanished };
-    RowState checkRow(TreeListRowId row, std::optional<FileId> *now = nullptr) const;
+    RowState checkRow(TreeListRowId row, std::optional<FileIdentity> *now = nullptr) const;
 
     // What the last multi-file command did.
     struct Outcome
@@ -136,7 +136,7 @@ private:
         bool fullyHighlighted = true;
     };
     GuardVerdict guardCollected(const QSet<TreeListRowId> &going, QHash<TreeListRowId, Staying> &groups,
-        const Collected &row, std::optional<FileId> *now);
+        const Collected &row, std::optional<FileIdentity> *now);
     bool isProtected(TreeListRowId row) const;
     // Shows the delete refusal for a file of a protected source folder.
     bool refusedAsProtected(TreeListRowId row, const QString &path);

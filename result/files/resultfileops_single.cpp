@@ -1,13 +1,13 @@
 #include "result/files/resultfileops.h"
 
 #include "platform/compat/tl.h"
-#include "platform/fileprimitives.h"
-#include "platform/filename.h"
-#include "platform/filecontextmenu.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filename.h"
+#include "platform/desktop/filecontextmenu.h"
 #include "platform/globals.h"
-#include "platform/pathhelpers.h"
-#include "platform/processes.h"
-#include "platform/shellops.h"
+#include "platform/files/pathhelpers.h"
+#include "platform/desktop/processes.h"
+#include "platform/desktop/shellops.h"
 #include "result/files/fileopshost.h"
 #include "result/marking/rowpaths.h"
 #include "result/view/resultpreview.h"
@@ -174,7 +174,7 @@ void FileOps::File_Rename()
         }
         newPath = File_GetPathOnlyFromNode(m_Grid, row) + u'/' + newName;
         // Also a case-only change is checked: only the file itself may bear the name.
-        std::optional<FileId> self;
+        std::optional<FileIdentity> self;
         if (const RowState state = checkRow(row, &self); state != RowState::Unchanged) {
             noteSkip(state, oldPath);
             reportSkips();

@@ -1,8 +1,8 @@
 #include "result/files/resultfileops.h"
 
-#include "platform/fileidentity.h"
-#include "platform/filename.h"
-#include "platform/filesystemtrust.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/filename.h"
+#include "platform/files/filesystemtrust.h"
 #include "tests/support/result/files/fileopsfakes.h"
 #include "result/marking/marking.h"
 #include "tests/support/result/marking/markingfakes.h"
@@ -606,7 +606,7 @@ TEST_F(FileOpsTest, TheGuardSeesWhatDatesAndCellsHide)
         bool dupDeleted;
     };
     const auto older = [this](TreeListRowId row, const QString &path) {
-        FileId id = *LstatIdentity(path);
+        FileIdentity id = *LstatIdentity(path);
         id.hasCtime = false;
         grid.setCell(row, u"fid"_s, FileIdentityText(id));
     };

@@ -3,13 +3,13 @@
 #include "platform/apierror.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
-#include "platform/fileprimitives.h"
-#include "platform/filename.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
-#include "platform/openforreading.h"
-#include "platform/pathhelpers.h"
-#include "platform/volumes.h"
+#include "platform/formats/inifile.h"
+#include "platform/files/openforreading.h"
+#include "platform/files/pathhelpers.h"
+#include "platform/files/volumes.h"
 #include "records/searchstate.h"
 #include "result/files/resultfileops.h"
 #include "result/files/fileopshost.h"
@@ -20,7 +20,7 @@
 #include "search/compare/resultrows.h"
 #include "ui/runtime/treelist/treelistrecords.h"
 #include "ui/runtime/treelist/treelistview.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <QElapsedTimer>
 #include <QtEndian>

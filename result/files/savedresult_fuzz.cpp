@@ -3,7 +3,7 @@
 // load either takes a whole result or leaves the window empty and idle; anything else, or
 // a crash, is a finding.
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "tests/support/result/files/fileopsfakes.h"

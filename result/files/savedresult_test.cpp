@@ -1,6 +1,6 @@
 #include "result/files/savedresult.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "tests/support/result/files/fileopsfakes.h"

@@ -4,9 +4,9 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbround.h"
 #include "platform/compat/vbval.h"
-#include "platform/fileidentity.h"
-#include "platform/fileprimitives.h"
-#include "platform/filequeries.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filequeries.h"
 #include "result/marking/markingbusy.h"
 #include "result/marking/markinghost.h"
 #include "result/marking/rowpaths.h"
@@ -430,7 +430,7 @@ void Marking::RemoveGroup_ContainOnlyHardlinkWithSameID()
     const int kFid = m_Grid.keyId(u"fid");
     runGroupSweep(u"RemoveGroup_ContainOnlyHardlinkWithSameID"_s, waitRemoving(), true, [&](TreeListRowId g) {
         QString first;
-        std::optional<FileId> firstFile;
+        std::optional<FileIdentity> firstFile;
         for (int k = m_Grid.childCount(g) - 1; k >= 0; --k) {
             const TreeListRowId row = m_Grid.child(g, k);
             const QString id = m_Grid.cellText(row, kHardlinkID);
@@ -438,7 +438,7 @@ void Marking::RemoveGroup_ContainOnlyHardlinkWithSameID()
                 return false;
             // The key text leaves the device out when the sources lie on one volume: two
             // file systems below a source number their files alike.
-            const std::optional<FileId> file = ParseFileIdentity(m_Grid.cellText(row, kFid));
+            const std::optional<FileIdentity> file = ParseFileIdentity(m_Grid.cellText(row, kFid));
             if (file && firstFile && !file->sameFile(*firstFile))
                 return false;
             first = id;

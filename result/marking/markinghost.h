@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/shellops.h"
+#include "platform/desktop/shellops.h"
 
 #include <QString>
 

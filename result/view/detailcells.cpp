@@ -1,8 +1,8 @@
 #include "result/view/detailcells.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filequeries.h"
-#include "platform/formatting.h"
+#include "platform/files/filequeries.h"
+#include "platform/formats/formatting.h"
 #include "records/fileinforecord.h"
 #include "result/view/resultcolumnlayout.h"
 #include "search/compare/comparesettings.h"

@@ -1,6 +1,6 @@
 #include "result/view/detailcells.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "result/view/resultcolumnlayout.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/mediafactsimpl.h"

@@ -5,7 +5,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/pathhelpers.h"
 #include "records/likepattern.h"
 #include "result/view/resultwindowhost.h"
 #include "ui/runtime/treelist/treelistview.h"

@@ -5,7 +5,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "records/searchstate.h"
 #include "result/view/resultpreview.h"
 #include "result/view/resultwindowhost.h"

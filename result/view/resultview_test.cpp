@@ -4,7 +4,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbformat.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "records/searchstate.h"
 #include "tests/support/result/view/resultviewfakes.h"
 #include "search/compare/comparecounters.h"

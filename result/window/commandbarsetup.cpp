@@ -2,7 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "result/window/barlookup.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "result/window/contextmenus.h"
 #include "result/window/menubar.h"
 #include "result/window/toolbars.h"

@@ -1,7 +1,7 @@
 #include "result/window/commandbarsetup.h"
 
 #include "tests/support/result/window/reportrecorder.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "result/window/menubar.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"

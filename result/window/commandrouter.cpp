@@ -2,7 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbval.h"
-#include "platform/shellops.h"
+#include "platform/desktop/shellops.h"
 #include "result/files/resultfileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"

@@ -3,9 +3,9 @@
 
 #include "tests/support/result/files/fileopsfakes.h"
 #include "dialogs/export/frmsave.h"
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "ui/runtime/controls/checkboxw.h"
 #include "ui/runtime/controls/comboboxw.h"
 #include "ui/runtime/controls/optionbuttonw.h"

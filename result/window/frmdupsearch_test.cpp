@@ -9,7 +9,7 @@
 #include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "records/searchstate.h"
 #include "result/marking/marking.h"
 #include "result/files/savedresult.h"

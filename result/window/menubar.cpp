@@ -2,7 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "result/window/barbuilder.h"
 #include "result/window/menutext.h"
 #include "ui/runtime/commandbars/commandbars.h"

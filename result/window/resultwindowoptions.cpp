@@ -2,7 +2,7 @@
 
 #include "app/base/logs.h"
 #include "platform/compat/vbval.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 
 #include <cmath>
 

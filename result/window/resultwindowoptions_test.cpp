@@ -1,6 +1,6 @@
 #include "result/window/resultwindowoptions.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/temptree.h"
 
 #include <QFile>

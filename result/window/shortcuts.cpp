@@ -1,7 +1,7 @@
 #include "result/window/shortcuts.h"
 
 #include "app/base/logs.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/commandbars/keytext.h"
 

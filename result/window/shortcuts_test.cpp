@@ -1,6 +1,6 @@
 #include "result/window/shortcuts.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/commandbars/keytext.h"

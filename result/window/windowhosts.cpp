@@ -6,7 +6,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
-#include "platform/taskbarprogress.h"
+#include "platform/desktop/taskbarprogress.h"
 #include "result/files/resultfileops.h"
 #include "result/files/savedresult.h"
 #include "result/marking/marking.h"

@@ -1,6 +1,6 @@
 #include "search/archives/archivekinds.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QHash>
 

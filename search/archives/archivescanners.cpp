@@ -3,8 +3,8 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/fileprimitives.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/pathhelpers.h"
 #include "records/searchstate.h"
 #include "records/listedarchives.h"
 #include "search/compare/comparecounters.h"
@@ -196,8 +196,8 @@ bool ArchiveScanners::Search_CheckandCreateTempFileFromArchive(const QString &ar
         QString errorText;
         const bool rar = xGetExtension(archivePath).toLower() == u"rar";
         // The members are those of the archive as it was listed: another file's bytes are none of theirs.
-        const std::optional<FileId> listed = ListedArchiveIdentity(archivePath);
-        const std::optional<FileId> now = listed ? LstatIdentity(archivePath) : std::nullopt;
+        const std::optional<FileIdentity> listed = ListedArchiveIdentity(archivePath);
+        const std::optional<FileIdentity> now = listed ? LstatIdentity(archivePath) : std::nullopt;
         const bool changed = listed && (!now || !now->unchanged(*listed));
         if (changed) {
             prefix.clear();

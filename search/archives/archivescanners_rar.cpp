@@ -7,8 +7,8 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/filequeries.h"
-#include "platform/formatting.h"
+#include "platform/files/filequeries.h"
+#include "platform/formats/formatting.h"
 #include "records/searchstate.h"
 #include "records/listedarchives.h"
 #include "records/sharedmemberpaths.h"

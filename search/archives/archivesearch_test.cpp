@@ -1,7 +1,7 @@
 // A whole search over a tree whose archive members duplicate plain files and
 // each other across archives and kinds; the groups must equal those worked
 // out from the known contents.
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "records/contentchecksum.h"
 #include "records/searchstate.h"

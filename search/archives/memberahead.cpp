@@ -1,7 +1,7 @@
 #include "search/archives/memberahead.h"
 
-#include "platform/filename.h"
-#include "platform/fileprimitives.h"
+#include "platform/files/filename.h"
+#include "platform/files/fileprimitives.h"
 #include "records/searchstate.h"
 #include "search/archives/memberarchive.h"
 

@@ -1,7 +1,7 @@
 #include "search/checksumdb/cconnection.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <sqlite3.h>
 

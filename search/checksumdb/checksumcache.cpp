@@ -5,9 +5,9 @@
 #include "search/compare/smallindex.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/fileidentity.h"
-#include "platform/filesystemtrust.h"
-#include "platform/filename.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/filesystemtrust.h"
+#include "platform/files/filename.h"
 #include "records/sharedmemberpaths.h"
 
 #include <QScopeGuard>
@@ -83,7 +83,7 @@ ChecksumCache::ChecksumCache(cConnection &db, ChecksumCacheSettings settings)
 ChecksumCache::Identity ChecksumCache::identityOf(
     const QString &path, const FileInfoRecord &rec, FileInfoRecord *fill) const
 {
-    FileId id;
+    FileIdentity id;
     // The file that holds the bytes: a member's is its archive.
     const QString holder
         = rec.ArchiveType != 0 ? m_settings.SourceFolders.value(rec.SourceNr) + rec.Path : path;
@@ -98,7 +98,7 @@ ChecksumCache::Identity ChecksumCache::identityOf(
         id.mtimeNs = rec.WalkMtimeNs;
         id.ctimeNs = rec.WalkCtimeNs;
     } else {
-        const std::optional<FileId> now = LstatIdentity(holder);
+        const std::optional<FileIdentity> now = LstatIdentity(holder);
         if (!now)
             return {};
         id = *now;

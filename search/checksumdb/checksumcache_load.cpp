@@ -7,7 +7,7 @@
 #include "search/checksumdb/checksumcache_statements.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QScopeGuard>
 

@@ -4,8 +4,8 @@
 #include "search/checksumdb/checksumdatabase.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
-#include "platform/filesystemtrust.h"
+#include "platform/files/filename.h"
+#include "platform/files/filesystemtrust.h"
 #include "records/sharedmemberpaths.h"
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 

@@ -3,12 +3,12 @@
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/logcategory.h"
 
-#include "platform/fileprimitives.h"
+#include "platform/files/fileprimitives.h"
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
 
 #include <QDebug>
 #include <QStandardPaths>

@@ -3,7 +3,7 @@
 #include "search/checksumdb/cconnection.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/search/checksumdb/dbdatafolder.h"
 
 #include <QCoreApplication>

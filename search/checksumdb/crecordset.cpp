@@ -4,7 +4,7 @@
 #include "search/checksumdb/sqlitestatement.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <sqlite3.h>
 

@@ -5,7 +5,7 @@
 #include "search/checksumdb/cselectcommand.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <sqlite3.h>
 

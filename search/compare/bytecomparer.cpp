@@ -3,18 +3,18 @@
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
-#include "platform/formatting.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
+#include "platform/formats/formatting.h"
 #include "platform/globals.h"
-#include "platform/openforreading.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/openforreading.h"
+#include "platform/files/pathhelpers.h"
 #include "records/blockreader.h"
 #include "records/searchstate.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <cerrno>
 #include <cstring>
@@ -123,23 +123,23 @@ bool ByteComparer::refreshDue() const
 }
 
 qint32 ByteComparer::Search_CompareFileContent(const QString &path1, const QString &path2, qint32 cutStart2,
-    qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, const FileId *walk1,
-    const FileId *walk2)
+    qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, const FileIdentity *walk1,
+    const FileIdentity *walk2)
 {
     return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, nullptr, walk1, walk2);
 }
 
 qint32 ByteComparer::Search_CompareFileContentPercent(const QString &path1, const QString &path2,
     qint32 cutStart2, qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 &percent,
-    const FileId *walk1, const FileId *walk2)
+    const FileIdentity *walk1, const FileIdentity *walk2)
 {
     percent = 0;
     return compare(path1, path2, cutStart2, cutEnd2, cutStart1, cutEnd1, errorText, &percent, walk1, walk2);
 }
 
 qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 cutStart2, qint32 cutEnd2,
-    qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent, const FileId *walk1,
-    const FileId *walk2)
+    qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent, const FileIdentity *walk1,
+    const FileIdentity *walk2)
 {
     errorText.clear();
     m_Changed = 0;
@@ -183,7 +183,7 @@ qint32 ByteComparer::compare(const QString &path1, const QString &path2, qint32 
             result = BytesReadSecondFailed;
             return;
         }
-        const FileId open1 = IdentityOfOpenFile(st1), open2 = IdentityOfOpenFile(st2);
+        const FileIdentity open1 = IdentityOfOpenFile(st1), open2 = IdentityOfOpenFile(st2);
         size1 = open1.size;
         size2 = open2.size;
         // A file replaced or rewritten since the walk is not the file its row shows.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 
 #include <QString>
 
@@ -61,20 +61,20 @@ public:
     // changed while it was read, makes the pair unequal with a read error
     // (codes 6 and 7), and changedFile() then names it.
     qint32 Search_CompareFileContent(const QString &path1, const QString &path2, qint32 cutStart2,
-        qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, const FileId *walk1 = nullptr,
-        const FileId *walk2 = nullptr);
+        qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText,
+        const FileIdentity *walk1 = nullptr, const FileIdentity *walk2 = nullptr);
     // Compares every byte and gives the share of equal bytes in percent.
     qint32 Search_CompareFileContentPercent(const QString &path1, const QString &path2, qint32 cutStart2,
         qint32 cutEnd2, qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 &percent,
-        const FileId *walk1 = nullptr, const FileId *walk2 = nullptr);
+        const FileIdentity *walk1 = nullptr, const FileIdentity *walk2 = nullptr);
     // Which file of the last comparison changed while it was read, or was
     // not the one the walk saw: 1 the first, 2 the second, 0 neither.
     qint32 changedFile() const { return m_Changed; }
 
 private:
     qint32 compare(const QString &path1, const QString &path2, qint32 cutStart2, qint32 cutEnd2,
-        qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent, const FileId *walk1,
-        const FileId *walk2);
+        qint32 cutStart1, qint32 cutEnd1, QString &errorText, quint8 *percent, const FileIdentity *walk1,
+        const FileIdentity *walk2);
     qint32 CompareFileAtEnd(
         int fd1, int fd2, qint64 &last1, qint64 &last2, const QString &path1, const QString &path2);
     bool refreshDue() const;

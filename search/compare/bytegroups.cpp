@@ -1,13 +1,13 @@
 #include "search/compare/bytegroups.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "records/blockreader.h"
 #include "records/cstringcollection2.h"
 #include "records/searchstate.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/contentcomparer.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "records/fileinforecord.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "search/compare/checkhandoff.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "records/searchstate.h"
 #include "search/compare/duplicatesearch.h"
 

@@ -2,8 +2,8 @@
 // announced on a thread of their own.
 #include "search/compare/checkhandoff.h"
 
-#include "platform/filename.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/pathhelpers.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
 #include "search/compare/checksumstore.h"

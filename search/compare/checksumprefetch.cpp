@@ -1,6 +1,6 @@
 #include "search/compare/checksumprefetch.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "records/searchstate.h"
 #include "search/compare/contentreader.h"
 

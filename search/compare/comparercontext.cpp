@@ -1,7 +1,7 @@
 #include "search/compare/comparercontext.h"
 
 #include "platform/compat/vbformat.h"
-#include "platform/filequeries.h"
+#include "platform/files/filequeries.h"
 #include "records/cstringcollection2.h"
 #include "search/compare/archivetempfiles.h"
 #include "search/compare/comparecounters.h"

@@ -1,7 +1,7 @@
 #include "search/compare/comparisonkey.h"
 
-#include "platform/filename.h"
-#include "platform/finddata.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
 #include "search/compare/comparesettings.h"
 
 #include <QLocale>

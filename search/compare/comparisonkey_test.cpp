@@ -1,7 +1,7 @@
 #include "search/compare/comparisonkey.h"
 
 #include "platform/compat/oledate.h"
-#include "platform/finddata.h"
+#include "platform/files/finddata.h"
 #include "search/compare/comparesettings.h"
 #include "search/compare/namekey.h"
 

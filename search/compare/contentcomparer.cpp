@@ -3,7 +3,7 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbformat.h"
-#include "platform/filequeries.h"
+#include "platform/files/filequeries.h"
 #include "records/blockreader.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
@@ -470,7 +470,7 @@ bool ContentComparer::Search_CompareContent(FileInfoRecord &rec, FileInfoRecord 
                     newPath = diskPathOf(rec);
                 quint8 percent = 0;
                 trap.at(30);
-                const FileId partnerWalk = WalkIdentityOf(partner), newWalk = WalkIdentityOf(rec);
+                const FileIdentity partnerWalk = WalkIdentityOf(partner), newWalk = WalkIdentityOf(rec);
                 if (m_Settings.ContentComparePercent >= 100) {
                     byteResult = m_Bytes.Search_CompareFileContent(partnerPath, newPath, rec.CutFromFileStart,
                         rec.CutFromFileEnd, partner.CutFromFileStart, partner.CutFromFileEnd, errorText,

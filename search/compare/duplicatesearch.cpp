@@ -4,7 +4,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/vbformat.h"
-#include "platform/filequeries.h"
+#include "platform/files/filequeries.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "search/compare/archivetempfiles.h"
@@ -269,7 +269,7 @@ struct DuplicateSearch::CheckedFile
     FileInfoRecord rec;
     qint32 cutStart = 0, cutEnd = 0;
     qint32 seconds = 0, bitRate = 0, samplingRate = 0;
-    FileIdentity identity;
+    FileIndexFields identity;
     QString identityKey, nameKey;
     // The key the announcement built, when it is taken over.
     const QString *announcedStoreKey = nullptr;

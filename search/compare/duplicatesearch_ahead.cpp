@@ -4,7 +4,7 @@
 
 #include "search/compare/duplicatesearch.h"
 
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 #include "records/hashingstate.h"
 #include "records/keytree.h"
 #include "search/compare/checkhandoff.h"

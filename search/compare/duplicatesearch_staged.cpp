@@ -4,7 +4,7 @@
 
 #include "search/compare/duplicatesearch.h"
 
-#include "platform/filequeries.h"
+#include "platform/files/filequeries.h"
 #include "records/hashingstate.h"
 #include "records/keytree.h"
 #include "records/searchstate.h"

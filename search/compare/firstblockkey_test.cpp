@@ -2,7 +2,7 @@
 // block that is the whole file still gives the file's checksum.
 #include "search/compare/firstblockkey.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
 #include "tests/support/temptree.h"

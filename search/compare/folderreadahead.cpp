@@ -1,6 +1,6 @@
 #include "search/compare/folderreadahead.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/finddata.h"
+#include "platform/files/finddata.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -4,11 +4,11 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/tl.h"
 #include "platform/compat/vbval.h"
-#include "platform/filename.h"
-#include "platform/openforreading.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/openforreading.h"
+#include "platform/files/pathhelpers.h"
 #include "search/compare/searchlog.h"
-#include "platform/uniquefd.h"
+#include "platform/files/uniquefd.h"
 
 #include <QByteArray>
 

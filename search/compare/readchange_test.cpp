@@ -2,9 +2,9 @@
 // one's duplicate: whatever route its bytes took (whole checksum, a first
 // block that is the whole file, the checksum routine, the byte comparison),
 // it leaves its group and the log names it.
-#include "platform/filename.h"
-#include "platform/finddata.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
+#include "platform/files/pathhelpers.h"
 #include "records/blockreader.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"

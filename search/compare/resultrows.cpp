@@ -6,10 +6,10 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/compat/vbformat.h"
-#include "platform/fileidentity.h"
-#include "platform/filename.h"
-#include "platform/filequeries.h"
-#include "platform/formatting.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/filename.h"
+#include "platform/files/filequeries.h"
+#include "platform/formats/formatting.h"
 #include "records/listedarchives.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
@@ -717,7 +717,7 @@ void ResultRows::writeFileRow(
         };
         // The identity file operations check before they touch the file.
         if (!member && r.WalkInode != 0) {
-            FileId id;
+            FileIdentity id;
             id.device = r.WalkDevice;
             id.inode = r.WalkInode;
             id.size = r.SIZE;

@@ -2,8 +2,8 @@
 
 #include "platform/compat/oledate.h"
 #include "platform/compat/vbdateformat.h"
-#include "platform/fileidentity.h"
-#include "platform/formatting.h"
+#include "platform/files/fileidentity.h"
+#include "platform/formats/formatting.h"
 #include "search/compare/comparecounters.h"
 #include "search/compare/comparesettings.h"
 #include "platform/encoding/rtfescape.h"

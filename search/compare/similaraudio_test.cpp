@@ -1,8 +1,8 @@
 #include "search/compare/duplicatesearch.h"
 
-#include "platform/filename.h"
-#include "platform/finddata.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
+#include "platform/files/pathhelpers.h"
 #include "records/searchstate.h"
 #include "search/compare/comparesettings.h"
 #include "tests/support/search/compare/comparetestfakes.h"

@@ -1,9 +1,9 @@
 #include "search/compare/duplicatesearch.h"
 
 #include "media/fingerprints.h"
-#include "platform/filename.h"
-#include "platform/finddata.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
+#include "platform/files/pathhelpers.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"
 #include "search/compare/archivetempfiles.h"

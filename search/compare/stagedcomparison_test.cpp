@@ -1,8 +1,8 @@
 // The staged content comparison against the plain one, with a counting
 // reader passed in so that what is read can be told from what is compared.
-#include "platform/filename.h"
-#include "platform/finddata.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
+#include "platform/files/pathhelpers.h"
 #include "records/contentchecksum.h"
 #include "records/hashingstate.h"
 #include "records/searchstate.h"

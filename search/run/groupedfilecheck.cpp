@@ -1,7 +1,7 @@
 #include "search/run/groupedfilecheck.h"
 
-#include "platform/fileidentity.h"
-#include "platform/filename.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/filename.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,7 +36,8 @@ struct Verdict
     bool gone = false, changed = false;
 };
 
-Verdict lookUp(const QString &folder, const QString &name, bool member, const std::optional<FileId> &was)
+Verdict lookUp(
+    const QString &folder, const QString &name, bool member, const std::optional<FileIdentity> &was)
 {
     struct stat st = {};
     int error = 0;
@@ -45,7 +46,7 @@ Verdict lookUp(const QString &folder, const QString &name, bool member, const st
         if (error == ENAMETOOLONG && !member)
             error = statInFolder(folder, name, st);
     }
-    const std::optional<FileId> now = error == 0 ? StatIdentity(st) : std::nullopt;
+    const std::optional<FileIdentity> now = error == 0 ? StatIdentity(st) : std::nullopt;
     Verdict v;
     if (!now) {
         v.gone = error == ENOENT || error == ENOTDIR;
@@ -62,12 +63,12 @@ Verdict lookUp(const QString &folder, const QString &name, bool member, const st
 struct GroupedFileCheck::Entry
 {
     GroupedFileChange change;
-    std::optional<FileId> was;
+    std::optional<FileIdentity> was;
     QString folder, name;
     bool later = false;
 };
 
-GroupedFileCheck::GroupedFileCheck(const TreeListModel &grid, std::vector<FileId> writtenMeanwhile)
+GroupedFileCheck::GroupedFileCheck(const TreeListModel &grid, std::vector<FileIdentity> writtenMeanwhile)
     : m_Grid(grid)
     , m_Fid(grid.findKey(u"fid"))
     , m_Path(grid.findKey(u"path"))
@@ -158,7 +159,7 @@ void GroupedFileCheck::checkRun(size_t run)
             const bool member = m_Grid.cellNumber(row, m_Archiv) != 0;
             const QString folder = m_Grid.cellText(row, m_Path);
             const QString name = m_Grid.cellText(row, m_Name);
-            std::optional<FileId> was;
+            std::optional<FileIdentity> was;
             if (!member) {
                 uint64_t numbers[5];
                 const int n = m_Grid.cellNumbers(row, m_Fid, numbers, 5);
@@ -168,7 +169,7 @@ void GroupedFileCheck::checkRun(size_t run)
             // Left to take(): what the caller writes meanwhile.
             if (was
                 && std::any_of(m_WrittenMeanwhile.begin(), m_WrittenMeanwhile.end(),
-                    [&](const FileId &id) { return id.sameFile(*was); })) {
+                    [&](const FileIdentity &id) { return id.sameFile(*was); })) {
                 found.push_back(Entry { GroupedFileChange { group, row, JoinPath(folder, name), false }, was,
                     folder, name, true });
                 continue;

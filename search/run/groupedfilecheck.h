@@ -2,7 +2,7 @@
 // so that a file changed or gone after it was last read leaves its group.
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QString>
@@ -36,7 +36,7 @@ std::vector<GroupedFileChange> FindChangedGroupedFiles(const TreeListModel &grid
 class GroupedFileCheck
 {
 public:
-    explicit GroupedFileCheck(const TreeListModel &grid, std::vector<FileId> writtenMeanwhile = {});
+    explicit GroupedFileCheck(const TreeListModel &grid, std::vector<FileIdentity> writtenMeanwhile = {});
     ~GroupedFileCheck();
     GroupedFileCheck(const GroupedFileCheck &) = delete;
     GroupedFileCheck &operator=(const GroupedFileCheck &) = delete;
@@ -56,7 +56,7 @@ private:
 
     const TreeListModel &m_Grid;
     TreeListModel::KeyId m_Fid, m_Path, m_Name, m_Archiv;
-    std::vector<FileId> m_WrittenMeanwhile;
+    std::vector<FileIdentity> m_WrittenMeanwhile;
     TreeListRowId m_Root = 0;
     size_t m_Groups = 0, m_RunGroups = 1, m_Runs = 0;
     std::atomic<size_t> m_NextRun { 0 };

@@ -2,8 +2,8 @@
 // read by several threads.
 #include "search/run/groupedfilecheck.h"
 
-#include "platform/fileidentity.h"
-#include "platform/filename.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/filename.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "platform/compat/errortrap.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/finddata.h"
-#include "platform/formatting.h"
+#include "platform/files/finddata.h"
+#include "platform/formats/formatting.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchoptions.h"
 

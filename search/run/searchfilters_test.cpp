@@ -2,8 +2,8 @@
 
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
-#include "platform/finddata.h"
-#include "platform/formatting.h"
+#include "platform/files/finddata.h"
+#include "platform/formats/formatting.h"
 #include "records/wildcardfilters.h"
 #include "search/run/searchoptions.h"
 

@@ -1,7 +1,7 @@
 // A search made from a SearchOptions value alone: no set-up pages, no result window.
 #include "search/run/searchoptions.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "search/run/searchfilters.h"

@@ -4,14 +4,14 @@
 #include "search/compare/searchlog.h"
 #include "search/compare/searchprogress.h"
 #include "search/run/archivescanner.h"
-#include "search/run/searchcompare.h"
-#include "search/run/searchcount.h"
+#include "search/run/comparestage.h"
+#include "search/run/countstage.h"
 #include "search/run/searchcounters.h"
-#include "search/run/searchfinish.h"
+#include "search/run/finishstage.h"
 #include "search/run/searchoptions.h"
-#include "search/run/searchplan.h"
+#include "search/run/planstage.h"
 #include "search/run/searchstage.h"
-#include "search/run/searchwalk.h"
+#include "search/run/walkstage.h"
 
 #include <QList>
 #include <QSet>

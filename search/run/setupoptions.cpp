@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/compat/tl.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "platform/compat/vbdateformat.h"
 #include "platform/compat/vbval.h"
 

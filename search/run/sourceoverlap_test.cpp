@@ -1,8 +1,8 @@
 // The overlap of source folders: overlay layers and spellings of one folder.
 #include "search/run/searchstage.h"
 
-#include "platform/filename.h"
-#include "platform/volumes.h"
+#include "platform/files/filename.h"
+#include "platform/files/volumes.h"
 #include "tests/support/fatimage.h"
 #include "tests/support/inchild.h"
 #include "tests/support/temptree.h"

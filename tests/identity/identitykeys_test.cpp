@@ -2,7 +2,7 @@
 // bytes would join files that are not one: two file systems below one
 // source folder numbering their files alike, and names that are not UTF-8.
 #include "platform/compat/msgboxhook.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "records/searchstate.h"
 #include "search/run/searchfilters.h"

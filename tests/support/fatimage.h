@@ -2,7 +2,7 @@
 
 // A FAT file system for tests, mounted through FUSE: FAT ignores case and
 // keeps no change time, and fusefat makes up inode numbers per spelling.
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -2,9 +2,9 @@
 
 #include "main/window/update/updatehooks.h"
 #include "platform/compat/msgboxhook.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "result/window/frmdupsearch.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/result/window/realfactories.h"

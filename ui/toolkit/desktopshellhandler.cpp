@@ -1,9 +1,9 @@
 #include "ui/toolkit/desktopshellhandler.h"
 
 #include "platform/compat/tl.h"
-#include "platform/desktopapps.h"
-#include "platform/desktopbus.h"
-#include "platform/pathhelpers.h"
+#include "platform/desktop/desktopapps.h"
+#include "platform/desktop/desktopbus.h"
+#include "platform/files/pathhelpers.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QAction>

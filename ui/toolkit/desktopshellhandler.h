@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/shellhandler.h"
+#include "platform/desktop/shellhandler.h"
 
 class QMenu;
 class QWidget;

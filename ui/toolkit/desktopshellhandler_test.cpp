@@ -1,6 +1,6 @@
 #include "ui/toolkit/desktopshellhandler.h"
 
-#include "platform/filecontextmenu.h"
+#include "platform/desktop/filecontextmenu.h"
 #include "tests/support/testenv.h"
 
 #include <QAction>

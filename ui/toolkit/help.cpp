@@ -4,7 +4,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
-#include "platform/shellhandler.h"
+#include "platform/desktop/shellhandler.h"
 #include "ui/toolkit/helpviewer.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 #include "platform/compat/tl.h"
 #include "platform/compat/vbtrim.h"
 #include "platform/globals.h"
-#include "platform/programargs.h"
+#include "platform/desktop/programargs.h"
 #include "ui/toolkit/help.h"
 #include "ui/toolkit/keystate.h"
 #include "ui/toolkit/taskdialog.h"

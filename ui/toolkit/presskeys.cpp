@@ -1,6 +1,6 @@
 #include "ui/toolkit/presskeys.h"
 
-#include "platform/keynotation.h"
+#include "platform/formats/keynotation.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "ui/toolkit/sysimagelist.h"
 
-#include "platform/filename.h"
-#include "platform/volumes.h"
+#include "platform/files/filename.h"
+#include "platform/files/volumes.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ui/toolkit/sysimagelist.h"
 
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 
 #include <QDialog>
 #include <QDir>

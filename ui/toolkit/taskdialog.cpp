@@ -1,7 +1,7 @@
 #include "ui/toolkit/taskdialog.h"
 
 #include "platform/compat/oledate.h"
-#include "platform/shellhandler.h"
+#include "platform/desktop/shellhandler.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

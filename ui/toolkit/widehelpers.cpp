@@ -1,7 +1,7 @@
 #include "ui/toolkit/widehelpers.h"
 
 #include "platform/compat/errortrap.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 
 #include <QApplication>
 #include <QClipboard>

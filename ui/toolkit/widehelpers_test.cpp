@@ -1,7 +1,7 @@
 #include "ui/toolkit/widehelpers.h"
 
 #include "platform/compat/msgboxhook.h"
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "platform/globals.h"
 #include "ui/runtime/treelist/treelisttext.h"
 #include "platform/encoding/rtfescape.h"

@@ -2,7 +2,7 @@
 
 #include "platform/compat/errortrap.h"
 #include "platform/compat/twips.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

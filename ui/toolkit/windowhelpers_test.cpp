@@ -1,6 +1,6 @@
 #include "ui/toolkit/windowhelpers.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // into the stored rectangle.
 #include "ui/toolkit/windowhelpers.h"
 
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

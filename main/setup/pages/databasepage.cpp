@@ -5,7 +5,7 @@
 #include "platform/compat/eventpump.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/tl.h"
-#include "platform/formatting.h"
+#include "platform/formats/formatting.h"
 #include "search/checksumdb/cconnection.h"
 #include "search/checksumdb/checksumcache.h"
 #include "search/checksumdb/checksumdatabase.h"

@@ -3,7 +3,7 @@
 #include "main/settings/settingsfile.h"
 #include "main/setup/setuppages.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/captionfit.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"

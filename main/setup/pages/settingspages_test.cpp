@@ -7,7 +7,7 @@
 #include "main/setup/setuppages.h"
 #include "platform/compat/msgboxhook.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/commandbars/commandbars.h"
 #include "ui/runtime/controls/checkboxw.h"

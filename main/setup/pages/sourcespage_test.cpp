@@ -1,6 +1,6 @@
 #include "main/setup/pages/sourcespage.h"
 
-#include "platform/volumes.h"
+#include "platform/files/volumes.h"
 #include "ui/runtime/controls/listview.h"
 #include "ui/toolkit/sysimagelist.h"
 

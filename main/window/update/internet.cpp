@@ -3,7 +3,7 @@
 #include "app/base/webscheme.h"
 #include "app/base/logs.h"
 #include "platform/compat/oledate.h"
-#include "platform/fileprimitives.h"
+#include "platform/files/fileprimitives.h"
 #include "platform/globals.h"
 #include "preview/componentmodule.h"
 #include "records/cryptolibrary.h"

@@ -8,7 +8,7 @@
 #include "platform/compat/oledate.h"
 #include "platform/compat/tl.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "ui/runtime/controls/labelw.h"
 
 #include <memory>

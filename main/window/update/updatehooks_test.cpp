@@ -9,7 +9,7 @@
 #include "platform/compat/msgboxhook.h"
 #include "platform/compat/oledate.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "search/archives/unrar/rartext.h"
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "search/archives/unrar/libarchivecalls.h"
 #include "search/archives/unrar/unrar.h"
 

@@ -2,8 +2,8 @@
 
 #include "search/archives/unrar/entrycopy.h"
 
-#include "platform/filename.h"
-#include "platform/openforreading.h"
+#include "platform/files/filename.h"
+#include "platform/files/openforreading.h"
 
 #include "search/archives/unrar/libarchivecalls.h"
 

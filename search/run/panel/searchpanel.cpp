@@ -2,7 +2,7 @@
 
 #include "controls/frame/krframe.h"
 #include "platform/compat/tl.h"
-#include "platform/openforreading.h"
+#include "platform/files/openforreading.h"
 #include "search/run/panel/progressbarbox.h"
 #include "search/run/panel/soundplayback.h"
 #include "search/run/searchprogresstext.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/fileidentity.h"
-#include "platform/filename.h"
+#include "platform/files/fileidentity.h"
+#include "platform/files/filename.h"
 
 #include <QByteArray>
 #include <QDir>

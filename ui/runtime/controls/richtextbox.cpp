@@ -2,7 +2,7 @@
 
 #include "platform/compat/cp1252.h"
 #include "platform/gui/olecolor.h"
-#include "platform/openforreading.h"
+#include "platform/files/openforreading.h"
 #include "ui/runtime/controls/rtfplaintext.h"
 
 #include <QStringDecoder>

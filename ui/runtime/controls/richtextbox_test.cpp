@@ -1,4 +1,4 @@
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/inchild.h"
 #include "tests/support/temptree.h"
 #include "ui/runtime/controls/richtextbox.h"

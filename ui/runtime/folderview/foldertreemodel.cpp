@@ -1,9 +1,9 @@
 #include "ui/runtime/folderview/foldertreemodel.h"
 
-#include "platform/fileprimitives.h"
-#include "platform/filename.h"
-#include "platform/finddata.h"
-#include "platform/volumes.h"
+#include "platform/files/fileprimitives.h"
+#include "platform/files/filename.h"
+#include "platform/files/finddata.h"
+#include "platform/files/volumes.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "tests/support/temptree.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/folderview/folderview.h"

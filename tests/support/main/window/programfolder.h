@@ -3,7 +3,7 @@
 #include "main/window/update/updatehooks.h"
 #include "platform/encoding/unicodefile.h"
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "search/checksumdb/checksumdatabase.h"
 #include "tests/support/temptree.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/fileidentity.h"
+#include "platform/files/fileidentity.h"
 #include "result/files/fileopshost.h"
 #include "tests/support/result/view/resultviewfakes.h"
 

@@ -6,7 +6,7 @@
 // window's tests, its grabs and its benchmark.
 
 #include "platform/globals.h"
-#include "platform/inifile.h"
+#include "platform/formats/inifile.h"
 #include "records/searchstate.h"
 #include "result/window/frmdupsearch.h"
 #include "tests/support/result/window/realfactories.h"

@@ -2,8 +2,8 @@
 
 // What the similar-picture and similar-audio tests share; tests only.
 
-#include "platform/finddata.h"
-#include "platform/pathhelpers.h"
+#include "platform/files/finddata.h"
+#include "platform/files/pathhelpers.h"
 #include "search/compare/duplicatesearch.h"
 #include "tests/support/ui/runtime/treelist/gridgroups.h"
 

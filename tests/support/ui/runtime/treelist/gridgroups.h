@@ -2,7 +2,7 @@
 
 // The result grid's groups as names, for tests that compare what a search found.
 
-#include "platform/filename.h"
+#include "platform/files/filename.h"
 #include "ui/runtime/treelist/treelistmodel.h"
 
 #include <QList>
