@@ -439,13 +439,7 @@ def screen_fit(env, root, tree):
                     continue
                 check_windows_fit(app.pid, screen, seen, what)
                 # All but the newest checked, as in the first run; then the file manager.
-                click(result, 60 * scale, 10 * scale)
-                key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
-                time.sleep(0.4)
-                key('Return')
-                time.sleep(1)
-                click(result, 60 * scale, 10 * scale)
-                key('Down', 'Return')
+                check_all_but_newest_and_manage(result, scale)
                 manager = wait_window_of(app.pid, '^File manager', 20)
                 if check(manager is not None, '%s: the file manager opens' % what):
                     check_windows_fit(app.pid, screen, seen, what)
@@ -599,13 +593,7 @@ def trash_percent(env, root):
     try:
         if result is None:
             return
-        click(result, 60, 10)
-        key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
-        time.sleep(0.4)
-        key('Return')
-        time.sleep(1)
-        click(result, 60, 10)
-        key('Down', 'Return')
+        check_all_but_newest_and_manage(result)
         manager = wait_window_of(app.pid, '^File manager', 30)
         if not check(manager is not None, 'the file manager opens for the trash run'):
             return
@@ -704,6 +692,18 @@ def installed_language_file(env, root):
 def windows_of(pid, pattern):
     out = run('xdotool', 'search', '--all', '--onlyvisible', '--pid', str(pid), '--name', pattern, check_rc=False)
     return [int(w) for w in out.split()]
+
+
+def check_all_but_newest_and_manage(result, scale=1):
+    """From the result window's menus: select all but the newest file of each group, then open the
+    file manager."""
+    click(result, 60 * scale, 10 * scale)
+    key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
+    time.sleep(0.4)
+    key('Return')
+    time.sleep(1)
+    click(result, 60 * scale, 10 * scale)
+    key('Down', 'Return')
 
 
 def open_search(tree, env, root, log_name, what, timeout=90):
@@ -946,13 +946,7 @@ def first_run(app, tree):
     check(colours > 8, 'the result grid is drawn (%d colours)' % colours)
 
     # Check all but the newest file of each group (by date modified), then the file manager.
-    click(result, 60, 10)
-    key(*(['Right'] * 5 + ['Down'] * 6 + ['Right']))
-    time.sleep(0.4)
-    key('Return')
-    time.sleep(1)
-    click(result, 60, 10)
-    key('Down', 'Return')
+    check_all_but_newest_and_manage(result)
     manager = wait_window('^File manager', 20)
     if check(manager is not None, 'the file manager opens'):
         title = run('xdotool', 'getwindowname', str(manager)).strip()

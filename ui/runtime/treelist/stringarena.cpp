@@ -57,6 +57,23 @@ template<class Char> bool StringArena::tryPacked(const Char *text, size_t n, Ref
     return true;
 }
 
+namespace {
+
+// Appends value 7 bits to the byte (the high bit: more follow); false when
+// out has no room.
+bool appendNumber(uint8_t *out, size_t capacity, size_t &used, uint64_t value)
+{
+    do {
+        if (used >= capacity)
+            return false;
+        out[used++] = uint8_t((value & 0x7f) | (value > 0x7f ? 0x80 : 0));
+        value >>= 7;
+    } while (value != 0);
+    return true;
+}
+
+} // namespace
+
 template<class Char> bool StringArena::tryNumbers(const Char *text, size_t n, Ref &ref)
 {
     // Worth it past a few numbers; a number with a leading zero, a sign or
@@ -79,12 +96,8 @@ template<class Char> bool StringArena::tryNumbers(const Char *text, size_t n, Re
         }
         if (i == start || (i - start > 1 && text[start] == Char('0')))
             return false;
-        do {
-            if (used >= sizeof out)
-                return false;
-            out[used++] = uint8_t((value & 0x7f) | (value > 0x7f ? 0x80 : 0));
-            value >>= 7;
-        } while (value != 0);
+        if (!appendNumber(out, sizeof out, used, value))
+            return false;
         if (i == n)
             break;
         if (text[i] != Char(':'))
@@ -139,12 +152,8 @@ bool StringArena::addNumbers(const uint64_t *values, size_t count, Ref &ref)
     for (size_t k = 0; k < count; ++k) {
         uint64_t value = values[k];
         n += decimalDigits(value);
-        do {
-            if (used >= sizeof out)
-                return false;
-            out[used++] = uint8_t((value & 0x7f) | (value > 0x7f ? 0x80 : 0));
-            value >>= 7;
-        } while (value != 0);
+        if (!appendNumber(out, sizeof out, used, value))
+            return false;
     }
     if (n < MinNumbers || n > MostNumbers || used >= (n + 1) / 2)
         return false;
