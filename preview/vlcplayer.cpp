@@ -417,25 +417,9 @@ void VlcPlayerView::detachVideoWindow()
     m_video->setVisible(shown);
 }
 
-void VlcPlayerView::takeStrip()
-{
-    if (m_strip || !m_takeStrip)
-        return;
-    m_strip = m_takeStrip(this);
-    if (m_strip && m_strip->widget())
-        m_strip->widget()->setObjectName(u"vlcAudioInfo"_s);
-}
-
 void VlcPlayerView::play()
 {
     if (m_player && m_hasMedia) {
-        // The browser's engine starts before the player's threads do: its start
-        // sets environment variables, which the player's threads read meanwhile.
-        if (!m_strip && m_takeStrip) {
-            takeStrip();
-            if (m_strip)
-                m_strip->setVisible(m_audioStrip);
-        }
         attachVideoWindow();
         m_vlc->libvlc_media_player_play(static_cast<libvlc_media_player_t *>(m_player));
     }
@@ -677,7 +661,11 @@ void VlcPlayerView::playingContinue()
             }
         const double l = length();
         info.seconds = l > 1000 ? PlayerSeconds(l) : 0;
-        takeStrip();
+        if (!m_strip && m_takeStrip) {
+            m_strip = m_takeStrip(this);
+            if (m_strip && m_strip->widget())
+                m_strip->widget()->setObjectName(u"vlcAudioInfo"_s);
+        }
         if (m_strip) {
             m_strip->WriteText(VlcAudioInfoPage(info, g_bDarkMode, g_BackColor, g_TextColor));
             m_strip->setVisible(true);

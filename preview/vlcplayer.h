@@ -106,7 +106,6 @@ private:
     void showValueTip(QSlider *slider, const QString &tip);
     double length() const;
     void playingContinue();
-    void takeStrip();
 
     std::shared_ptr<LibVlc> m_vlc;
     void *m_player = nullptr; // libvlc_media_player_t
