@@ -1,4 +1,5 @@
 #include "main/setup/sourcelist.h"
+#include "platform/files/filename.h"
 
 #include "platform/files/volumes.h"
 
@@ -190,8 +191,15 @@ QStringList SourcePathsFromClipboard(const QString &text)
         line = line.trimmed();
         if (line.startsWith(QLatin1String("file://"))) {
             const QUrl url(line);
-            if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-                paths.append(url.toLocalFile());
+            if (!url.isLocalFile())
+                continue;
+            // The path's escapes are the name's bytes: a name that is not UTF-8
+            // must not decode to replacement characters.
+            QString path = url.host().isEmpty() || url.host() == QLatin1String("localhost")
+                ? FileNameFromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()))
+                : url.toLocalFile();
+            if (!path.isEmpty())
+                paths.append(std::move(path));
         } else if (line.startsWith(QLatin1Char('/'))) {
             paths.append(line);
         }

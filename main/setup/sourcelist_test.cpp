@@ -1,4 +1,5 @@
 #include "main/setup/sourcelist.h"
+#include "platform/files/filename.h"
 
 #include "tests/support/temptree.h"
 
@@ -103,4 +104,11 @@ TEST(SourceList, ClipboardLines)
     const QString text = u"/home/u/Bilder\r\nx\r\n  file:///srv/share%20one \r\nword\r\nC:\\Daten\n/tmp/"_s;
     EXPECT_EQ(SourcePathsFromClipboard(text),
         (QStringList { u"/home/u/Bilder"_s, u"/srv/share one"_s, u"/tmp/"_s }));
+
+    // A file manager escapes a name's bytes; those that are not UTF-8 stay the same bytes.
+    const QStringList escaped
+        = SourcePathsFromClipboard(u"file:///tmp/caf%C3%A9/%FFx\nfile://localhost/srv/a%2Fb"_s);
+    ASSERT_EQ(escaped.size(), 2);
+    EXPECT_EQ(FileNameToBytes(escaped[0]), QByteArray("/tmp/caf\xc3\xa9/\xffx"));
+    EXPECT_EQ(escaped[1], u"/srv/a/b"_s);
 }
