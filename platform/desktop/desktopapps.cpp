@@ -1,5 +1,6 @@
 #include "platform/desktop/desktopapps.h"
 
+#include "platform/desktop/desktopbus.h"
 #include "platform/files/filename.h"
 #include "platform/files/fileprimitives.h"
 #include "platform/desktop/processes.h"
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QSet>
-#include <QUrl>
 
 #include <algorithm>
 #include <optional>
@@ -129,7 +129,7 @@ QStringList ExecArguments(const QString &exec, const QString &file)
             else if (code == QLatin1Char('f') || code == QLatin1Char('F'))
                 current += file;
             else if (code == QLatin1Char('u') || code == QLatin1Char('U'))
-                current += QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+                current += QString::fromLatin1(FileUriOf(file)); // the name's bytes, escaped
         } else {
             current += c;
             inArg = true;

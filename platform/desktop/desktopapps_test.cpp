@@ -44,13 +44,16 @@ TEST(DesktopApps, ApplicationsOfMimeTypeAndTheirArguments)
     } cases[] = {
         { "zed --new %F", { u"zed"_s, u"--new"_s, file } },
         { "\"/opt/a b/view\" %u",
-            { u"/opt/a b/view"_s, u"file:///data/it's%20a%20$file;%20rm%20-rf%20~.txt"_s } },
+            { u"/opt/a b/view"_s, u"file:///data/it%27s%20a%20%24file%3B%20rm%20-rf%20~.txt"_s } },
         { "app --title=\"say \\\"hi\\\"\" %i %f 100%%",
             { u"app"_s, u"--title=say \"hi\""_s, file, u"100%"_s } },
         { "broken \"quote", {} },
     };
     for (const auto &c : cases)
         EXPECT_EQ(ExecArguments(QString::fromUtf8(c.exec), file), c.args) << c.exec;
+    // A name that is not UTF-8 goes to a program taking addresses as its own bytes.
+    EXPECT_EQ(ExecArguments(u"view %u"_s, FileNameFromBytes("/d/caf\xe9 \xc3\xa9")),
+        (QStringList { u"view"_s, u"file:///d/caf%E9%20%C3%A9"_s }));
 }
 
 TEST(DesktopApps, AssociationsOfTheTypeAndItsParentsInTheirOrder)
