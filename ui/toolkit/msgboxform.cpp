@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -73,6 +74,29 @@ QIcon userIcon(const QString &name)
     return icon;
 }
 
+// A box without Cancel and with more than one button (Yes/No, Abort/Retry/Ignore)
+// has no escape: Escape and a close request leave it open until a button is
+// chosen. QMessageBox would take "No" for Escape, and "Save the result?" would
+// then drop the result.
+class NoEscapeFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            return true;
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner)
@@ -95,12 +119,17 @@ QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner)
         buttons |= d.button;
     box->setStandardButtons(buttons);
     const qint32 wanted = MsgBoxDefaultAnswer(request.Style);
+    bool escapes = false;
     for (const ButtonDef &d : defs) {
         if (d.id == wanted)
             box->setDefaultButton(d.button);
-        if (d.id == IDCANCEL || defs.size() == 1)
+        if (d.id == IDCANCEL || defs.size() == 1) {
             box->setEscapeButton(d.button);
+            escapes = true;
+        }
     }
+    if (!escapes)
+        box->installEventFilter(new NoEscapeFilter(box));
     if (request.Topmost)
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return box;

@@ -116,6 +116,38 @@ TEST(MsgBoxForm, StyleShapesTheBox)
     EXPECT_EQ(ShowMsgBoxForm(request(MB_ICONSTOP)), IDOK);
 }
 
+// Yes/No and Abort/Retry/Ignore boxes have no escape: Escape and a close request
+// leave them open, and only a button answers. OK/Cancel answers Cancel.
+TEST(MsgBoxForm, EscapeAndCloseAnswerOnlyWhereThereIsCancel)
+{
+    struct Case
+    {
+        qint32 buttons;
+        QMessageBox::StandardButton press;
+        qint32 expected;
+    };
+    const Case cases[] = {
+        { MB_YESNO | MB_ICONQUESTION, QMessageBox::Yes, IDYES },
+        { MB_ABORTRETRYIGNORE, QMessageBox::Retry, IDRETRY },
+    };
+    for (const Case &c : cases) {
+        bool stayedOpen = false;
+        whenBoxOpen([&](QMessageBox *box) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            QCoreApplication::processEvents();
+            stayedOpen = box->isVisible();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(ShowMsgBoxForm(request(c.buttons)), c.expected) << c.buttons;
+        EXPECT_TRUE(stayedOpen) << c.buttons;
+    }
+    whenBoxOpen([](QMessageBox *b) { QTest::keyClick(b, Qt::Key_Escape); });
+    EXPECT_EQ(ShowMsgBoxForm(request(MB_YESNOCANCEL)), IDCANCEL);
+    whenBoxOpen([](QMessageBox *b) { b->close(); });
+    EXPECT_EQ(ShowMsgBoxForm(request(MB_OKCANCEL)), IDCANCEL);
+}
+
 TEST(MsgBoxForm, InstalledFormAnswersMsgBoxW)
 {
     InstallMsgBoxForm();
