@@ -128,8 +128,10 @@ QMessageBox *CreateMsgBoxForm(const MsgBoxRequest &request, QWidget *owner)
             escapes = true;
         }
     }
-    if (!escapes)
+    if (!escapes) {
         box->installEventFilter(new NoEscapeFilter(box));
+        box->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    }
     if (request.Topmost)
         box->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     return box;
