@@ -1,6 +1,5 @@
 #include "platform/desktop/desktopapps.h"
 
-#include "platform/desktop/desktopbus.h"
 #include "platform/files/filename.h"
 #include "platform/files/fileprimitives.h"
 #include "platform/desktop/processes.h"

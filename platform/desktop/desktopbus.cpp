@@ -18,11 +18,6 @@ namespace {
 constexpr int kBusTimeoutMs = 5000;
 }
 
-QByteArray FileUriOf(const QString &path)
-{
-    return "file://" + FileNameToBytes(path).toPercentEncoding("/");
-}
-
 bool FileManager1Call(const QString &method, const QStringList &paths)
 {
     QStringList uris;

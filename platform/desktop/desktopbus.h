@@ -7,7 +7,6 @@
 namespace velmor {
 
 // The file URI of a path, its bytes percent-encoded (names need not be UTF-8).
-QByteArray FileUriOf(const QString &path);
 
 // org.freedesktop.FileManager1 on the session bus: "ShowItems", "ShowFolders" or
 // "ShowItemProperties" for the paths; false when no file manager answers.

@@ -30,7 +30,7 @@ QUrl urlOf(const QString &file)
     const QUrl url(file, QUrl::StrictMode);
     if (url.isValid() && url.scheme().size() > 1 && !file.startsWith(QLatin1Char('/')))
         return url;
-    return QUrl::fromLocalFile(file);
+    return FileUrlOf(file);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/desktop/filecontextmenu.h"
 #include "platform/desktop/shellhandler.h"
 #include "platform/desktop/shellops.h"
+#include "platform/files/filename.h"
 
 #include "tests/support/temptree.h"
 
@@ -16,12 +17,14 @@ class RecordingShell final : public ShellHandler
 {
 public:
     QStringList calls;
+    QUrl lastUrl;
     bool haveProgram = true;
     qint32 menuChoice = 0;
     QList<FileMenuEntry> shownMenu;
 
     bool openUrl(const QUrl &url) override
     {
+        lastUrl = url;
         calls.append(u"openUrl "_s + url.toString());
         return haveProgram;
     }
@@ -79,6 +82,12 @@ TEST(ShellOps, OpenFallsBackToOpenWithOnlyWithoutProgram)
 
     EXPECT_EQ(xShellExecuteW(u"open"_s, file, {}, {}, 1, false), SE_OK);
     EXPECT_EQ(shell.calls, QStringList { u"openUrl file://"_s + tree.path() + u"/a b.txt"_s });
+
+    // A name that is not UTF-8 is opened by its own bytes.
+    const QByteArray latin1 = tree.createFile("caf\xe9.txt", "x");
+    EXPECT_EQ(xShellExecuteW(u"open"_s, FileNameFromBytes(latin1), {}, {}, 1, false), SE_OK);
+    EXPECT_EQ(shell.lastUrl.toEncoded(), "file://" + latin1.toPercentEncoding("/"));
+    EXPECT_TRUE(shell.lastUrl.toEncoded().endsWith("/caf%E9.txt"));
 
     shell.calls.clear();
     shell.haveProgram = false;

@@ -178,4 +178,16 @@ QString JoinPath(QStringView folder, QStringView name)
     return folder.toString() + u'/' + name;
 }
 
+QByteArray FileUriOf(const QString &path)
+{
+    return "file://" + FileNameToBytes(path).toPercentEncoding("/");
+}
+
+QUrl FileUrlOf(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return QUrl::fromLocalFile(path);
+    return QUrl::fromEncoded(FileUriOf(path));
+}
+
 } // namespace velmor

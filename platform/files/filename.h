@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QUrl>
 
 namespace velmor {
 
@@ -17,6 +18,12 @@ QByteArray FileNameToBytes(QStringView name);
 // changes case, so "Q\xff" and "Q\xfe" would fold to one text.
 QString NameToLower(const QString &name);
 QString NameToUpper(const QString &name);
+
+// The file: address of an absolute path, its bytes escaped: a name that is not
+// UTF-8 keeps its bytes (QUrl::fromLocalFile would write a lone surrogate's
+// three-byte form, which names no file).
+QByteArray FileUriOf(const QString &path);
+QUrl FileUrlOf(const QString &path);
 
 // Joins two path parts with exactly one "/" between them.
 QString JoinPath(QStringView folder, QStringView name);

@@ -3,6 +3,7 @@
 #include "platform/compat/tl.h"
 #include "platform/desktop/desktopapps.h"
 #include "platform/desktop/desktopbus.h"
+#include "platform/files/filename.h"
 #include "platform/files/pathhelpers.h"
 #include "ui/runtime/commandbars/imagemanager.h"
 
@@ -48,7 +49,7 @@ bool DesktopShellHandler::showItems(const QStringList &paths)
     if (paths.isEmpty())
         return false;
     return FileManager1Call(u"ShowItems"_s, paths)
-        || QDesktopServices::openUrl(QUrl::fromLocalFile(xGetPath(paths.first())));
+        || QDesktopServices::openUrl(FileUrlOf(xGetPath(paths.first())));
 }
 
 bool DesktopShellHandler::showFolders(const QStringList &folders)
@@ -56,7 +57,7 @@ bool DesktopShellHandler::showFolders(const QStringList &folders)
     if (folders.isEmpty())
         return false;
     return FileManager1Call(u"ShowFolders"_s, folders)
-        || QDesktopServices::openUrl(QUrl::fromLocalFile(folders.first()));
+        || QDesktopServices::openUrl(FileUrlOf(folders.first()));
 }
 
 bool DesktopShellHandler::showItemProperties(const QStringList &paths)
