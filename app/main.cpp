@@ -23,6 +23,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QPluginLoader>
 #include <QThreadPool>
 
@@ -66,6 +67,8 @@ void LoadImagePluginsAside()
 // - libcrypto is opened, and OpenSSL loads its configuration and providers,
 //   at the first digest fetched, the checksum check before a search. Fetched
 //   here once, the check finds them ready (each thread keeps its own errors).
+// - The MIME database is read at the first folder listed in the source view
+//   (its icon and type name); it is thread-safe, so it is read here first.
 class StartWorkAside
 {
 public:
@@ -78,6 +81,7 @@ public:
                      velmor::CALG_SHA_384, velmor::CALG_SHA_512 })
                 crypto.digest(id);
             crypto.clearErrors();
+            QMimeDatabase().mimeTypeForName(u"inode/directory"_s).comment();
         })
     { }
     ~StartWorkAside() { m_thread.join(); }

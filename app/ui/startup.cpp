@@ -31,6 +31,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +112,18 @@ void createEmptyUnicodeFileIfMissing(const QString &path)
 {
     if (!xExistFile_W(path))
         CreateNewFileWithUnicodeHeader(path);
+}
+
+struct ChecksumDatabaseAside
+{
+    std::thread thread;
+    QList<ErrorReportRequest> reports;
+};
+
+std::optional<ChecksumDatabaseAside> &checksumDatabaseAside()
+{
+    static std::optional<ChecksumDatabaseAside> aside;
+    return aside;
 }
 
 bool runMain(const QString &executable, const QStringList &arguments)
@@ -206,8 +220,12 @@ bool runMain(const QString &executable, const QStringList &arguments)
     }
     // The start goes on without the database; opening it later reports why.
     SetDBDataPath(g_DataPath);
-    QString dbError;
-    Create_Checksum_Database(dbError, false, true);
+    StartChecksumDatabaseAside();
+    // Every way out of the start waits for the database's file.
+    struct DatabaseMade
+    {
+        ~DatabaseMade() { FinishChecksumDatabaseAside(); }
+    } databaseMade;
     createEmptyUnicodeFileIfMissing(ProgramLogFile());
     const qint64 started = QDateTime::currentSecsSinceEpoch();
     g_SearchLogName = xGetTempFileNameFromTickCount(u"txt"_s);
@@ -298,6 +316,31 @@ void ShowMainWindow()
 {
     if (mainWindowShower())
         mainWindowShower()();
+}
+
+void StartChecksumDatabaseAside()
+{
+    FinishChecksumDatabaseAside();
+    std::optional<ChecksumDatabaseAside> &aside = checksumDatabaseAside();
+    aside.emplace();
+    aside->thread = std::thread([reports = &aside->reports] {
+        CapturedErrorReports captured;
+        QString error;
+        Create_Checksum_Database(error, false, true);
+        *reports = captured.take();
+    });
+}
+
+void FinishChecksumDatabaseAside()
+{
+    std::optional<ChecksumDatabaseAside> &aside = checksumDatabaseAside();
+    if (!aside)
+        return;
+    aside->thread.join();
+    const QList<ErrorReportRequest> reports = std::move(aside->reports);
+    aside.reset();
+    for (const ErrorReportRequest &report : reports)
+        ReportError(report);
 }
 
 } // namespace velmor

@@ -296,6 +296,8 @@ void frmMain::Form_Load()
         trap.at(250);
         step("GetDBinfo");
         splashText(TL(5623, u"Initialisiere Datenbank..."_s));
+        // The start made the database's file meanwhile.
+        FinishChecksumDatabaseAside();
         m_pages->database().GetDBinfoWhenShown();
         trap.at(260);
         step("Init_DarkMode");
