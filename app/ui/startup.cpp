@@ -126,6 +126,12 @@ std::optional<ChecksumDatabaseAside> &checksumDatabaseAside()
     return aside;
 }
 
+std::unique_ptr<IniFile::HeldCommits> &startSettingsHold()
+{
+    static std::unique_ptr<IniFile::HeldCommits> hold;
+    return hold;
+}
+
 bool runMain(const QString &executable, const QStringList &arguments)
 {
     SetStartGlobals();
@@ -189,6 +195,11 @@ bool runMain(const QString &executable, const QStringList &arguments)
     // The settings the start writes (a first start writes many defaults) go
     // to disk in one safe replace once the main window is up, not one each.
     IniFile::WriteBatch startSettings;
+    startSettingsHold() = std::make_unique<IniFile::HeldCommits>(g_IniFile);
+    struct StartSettingsHeld
+    {
+        ~StartSettingsHeld() { startSettingsHold().reset(); }
+    } startSettingsHeld;
     g_LogPath = JoinPath(g_DataPath, u"log"_s);
     if (!createFolder(g_LogPath, u"Can't create log folder '"_s))
         return false;
@@ -316,6 +327,11 @@ void ShowMainWindow()
 {
     if (mainWindowShower())
         mainWindowShower()();
+}
+
+std::unique_ptr<IniFile::HeldCommits> TakeStartSettingsHold()
+{
+    return std::move(startSettingsHold());
 }
 
 void StartChecksumDatabaseAside()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/base/language.h"
+#include "platform/formats/inifile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace velmor {
 
@@ -50,5 +52,12 @@ void ShowMainWindow();
 // the start's end (a second call does nothing).
 void StartChecksumDatabaseAside();
 void FinishChecksumDatabaseAside();
+
+// The settings file's writes of the start (a first start writes its
+// defaults) are held, so that they go to disk with those of the main
+// window's first activation in one replace of the file. The main window
+// takes the hold while it loads and ends it after that activation; a start
+// whose window does not take it writes the file at its end.
+std::unique_ptr<IniFile::HeldCommits> TakeStartSettingsHold();
 
 } // namespace velmor
