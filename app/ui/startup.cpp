@@ -31,8 +31,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -114,15 +116,78 @@ void createEmptyUnicodeFileIfMissing(const QString &path)
         CreateNewFileWithUnicodeHeader(path);
 }
 
-struct ChecksumDatabaseAside
+// The creation of the checksum database's file on a thread of its own. The
+// thread is made early and waits: a thread started while another one loads
+// a library (the start loads plugins aside) waits for that loading.
+class ChecksumDatabaseAside
 {
-    std::thread thread;
-    QList<ErrorReportRequest> reports;
+public:
+    ChecksumDatabaseAside() = default;
+    ChecksumDatabaseAside(const ChecksumDatabaseAside &) = delete;
+    ChecksumDatabaseAside &operator=(const ChecksumDatabaseAside &) = delete;
+    ~ChecksumDatabaseAside() { finish(); }
+
+    void prepare()
+    {
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    void start()
+    {
+        finish();
+        prepare();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_order = Order::Create;
+        }
+        m_wake.notify_one();
+    }
+    // Waits for the creation (a thread given none ends) and hands its
+    // error reports to the reporter.
+    void finish()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_order == Order::None)
+                m_order = Order::End;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        m_order = Order::None;
+        const QList<ErrorReportRequest> reports = std::exchange(m_reports, {});
+        for (const ErrorReportRequest &report : reports)
+            ReportError(report);
+    }
+
+private:
+    enum class Order { None, Create, End };
+
+    void run()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_order != Order::None; });
+            if (m_order != Order::Create)
+                return;
+        }
+        CapturedErrorReports captured;
+        QString error;
+        Create_Checksum_Database(error, false, true);
+        m_reports = captured.take();
+    }
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Order m_order = Order::None;
+    QList<ErrorReportRequest> m_reports; // the thread's, read after it is joined
 };
 
-std::optional<ChecksumDatabaseAside> &checksumDatabaseAside()
+ChecksumDatabaseAside &checksumDatabaseAside()
 {
-    static std::optional<ChecksumDatabaseAside> aside;
+    static ChecksumDatabaseAside aside;
     return aside;
 }
 
@@ -134,6 +199,12 @@ std::unique_ptr<IniFile::HeldCommits> &startSettingsHold()
 
 bool runMain(const QString &executable, const QStringList &arguments)
 {
+    // Every way out of the start waits for the database's file (or ends the
+    // thread made for it).
+    struct DatabaseMade
+    {
+        ~DatabaseMade() { FinishChecksumDatabaseAside(); }
+    } databaseMade;
     SetStartGlobals();
     InstallErrorReporter();
     // A restarted program waits until the instance that started it has gone.
@@ -232,11 +303,6 @@ bool runMain(const QString &executable, const QStringList &arguments)
     // The start goes on without the database; opening it later reports why.
     SetDBDataPath(g_DataPath);
     StartChecksumDatabaseAside();
-    // Every way out of the start waits for the database's file.
-    struct DatabaseMade
-    {
-        ~DatabaseMade() { FinishChecksumDatabaseAside(); }
-    } databaseMade;
     createEmptyUnicodeFileIfMissing(ProgramLogFile());
     const qint64 started = QDateTime::currentSecsSinceEpoch();
     g_SearchLogName = xGetTempFileNameFromTickCount(u"txt"_s);
@@ -334,29 +400,19 @@ std::unique_ptr<IniFile::HeldCommits> TakeStartSettingsHold()
     return std::move(startSettingsHold());
 }
 
+void PrepareChecksumDatabaseAside()
+{
+    checksumDatabaseAside().prepare();
+}
+
 void StartChecksumDatabaseAside()
 {
-    FinishChecksumDatabaseAside();
-    std::optional<ChecksumDatabaseAside> &aside = checksumDatabaseAside();
-    aside.emplace();
-    aside->thread = std::thread([reports = &aside->reports] {
-        CapturedErrorReports captured;
-        QString error;
-        Create_Checksum_Database(error, false, true);
-        *reports = captured.take();
-    });
+    checksumDatabaseAside().start();
 }
 
 void FinishChecksumDatabaseAside()
 {
-    std::optional<ChecksumDatabaseAside> &aside = checksumDatabaseAside();
-    if (!aside)
-        return;
-    aside->thread.join();
-    const QList<ErrorReportRequest> reports = std::move(aside->reports);
-    aside.reset();
-    for (const ErrorReportRequest &report : reports)
-        ReportError(report);
+    checksumDatabaseAside().finish();
 }
 
 } // namespace velmor

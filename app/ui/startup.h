@@ -47,9 +47,11 @@ void ShowMainWindow();
 
 // The checksum database's file, when it is missing, is made on a thread of
 // its own while the main window is built (a new file waits for the disk a
-// few times). Finish waits for it and hands its error reports to the
-// reporter; it is called before anything opens the database, and again at
-// the start's end (a second call does nothing).
+// few times). Prepare makes that thread, waiting, before the program loads
+// anything aside (without it Start makes one). Finish waits for it and hands
+// its error reports to the reporter; it is called before anything opens the
+// database, and again at the start's end (a second call does nothing).
+void PrepareChecksumDatabaseAside();
 void StartChecksumDatabaseAside();
 void FinishChecksumDatabaseAside();
 
