@@ -23,6 +23,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QMimeDatabase>
 #include <QPluginLoader>
 #include <QThreadPool>
 
@@ -66,6 +67,8 @@ void LoadImagePluginsAside()
 // - libcrypto is opened, and OpenSSL loads its configuration and providers,
 //   at the first digest fetched, the checksum check before a search. Fetched
 //   here once, the check finds them ready (each thread keeps its own errors).
+// - The MIME database is read at the first folder listed in the source view
+//   (its icon and type name); it is thread-safe, so it is read here first.
 class StartWorkAside
 {
 public:
@@ -73,11 +76,16 @@ public:
         : m_thread([] {
             QFontDatabase::families();
             QFontMetrics(QGuiApplication::font()).horizontalAdvance(u"Velmor"_s);
+            // The families the windows ask for by name (missing on most systems):
+            // the fallbacks found for each are kept for every thread.
+            for (const QString &family : { u"Segoe UI"_s, u"Arial Unicode MS"_s })
+                QFontMetrics(QFont(family, 10)).horizontalAdvance(u"Velmor"_s);
             const velmor::CryptoLibrary &crypto = velmor::CryptoLibrary::Shared();
             for (quint32 id : { velmor::CALG_MD5, velmor::CALG_SHA1, velmor::CALG_SHA_256,
                      velmor::CALG_SHA_384, velmor::CALG_SHA_512 })
                 crypto.digest(id);
             crypto.clearErrors();
+            QMimeDatabase().mimeTypeForName(u"inode/directory"_s).comment();
         })
     { }
     ~StartWorkAside() { m_thread.join(); }
@@ -105,6 +113,8 @@ int main(int argc, char **argv)
     // The preview's web view (Qt WebEngine) shares its OpenGL contexts with the widgets.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    // Its thread is made before anything is loaded aside.
+    velmor::PrepareChecksumDatabaseAside();
     const StartWorkAside aside;
     // Qt has taken its own options (-platform, -style ...) out of argv; the rest is ours.
     velmor::SetProgramArguments(argc, argv);

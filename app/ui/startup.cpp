@@ -31,6 +31,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -112,8 +116,95 @@ void createEmptyUnicodeFileIfMissing(const QString &path)
         CreateNewFileWithUnicodeHeader(path);
 }
 
+// The creation of the checksum database's file on a thread of its own. The
+// thread is made early and waits: a thread started while another one loads
+// a library (the start loads plugins aside) waits for that loading.
+class ChecksumDatabaseAside
+{
+public:
+    ChecksumDatabaseAside() = default;
+    ChecksumDatabaseAside(const ChecksumDatabaseAside &) = delete;
+    ChecksumDatabaseAside &operator=(const ChecksumDatabaseAside &) = delete;
+    ~ChecksumDatabaseAside() { finish(); }
+
+    void prepare()
+    {
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+    }
+    void start()
+    {
+        finish();
+        prepare();
+        {
+            const std::lock_guard lock(m_mutex);
+            m_order = Order::Create;
+        }
+        m_wake.notify_one();
+    }
+    // Waits for the creation (a thread given none ends) and hands its
+    // error reports to the reporter.
+    void finish()
+    {
+        if (!m_thread.joinable())
+            return;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_order == Order::None)
+                m_order = Order::End;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+        m_order = Order::None;
+        const QList<ErrorReportRequest> reports = std::exchange(m_reports, {});
+        for (const ErrorReportRequest &report : reports)
+            ReportError(report);
+    }
+
+private:
+    enum class Order { None, Create, End };
+
+    void run()
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_order != Order::None; });
+            if (m_order != Order::Create)
+                return;
+        }
+        CapturedErrorReports captured;
+        QString error;
+        Create_Checksum_Database(error, false, true);
+        m_reports = captured.take();
+    }
+
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    Order m_order = Order::None;
+    QList<ErrorReportRequest> m_reports; // the thread's, read after it is joined
+};
+
+ChecksumDatabaseAside &checksumDatabaseAside()
+{
+    static ChecksumDatabaseAside aside;
+    return aside;
+}
+
+std::unique_ptr<IniFile::HeldCommits> &startSettingsHold()
+{
+    static std::unique_ptr<IniFile::HeldCommits> hold;
+    return hold;
+}
+
 bool runMain(const QString &executable, const QStringList &arguments)
 {
+    // Every way out of the start waits for the database's file (or ends the
+    // thread made for it).
+    struct DatabaseMade
+    {
+        ~DatabaseMade() { FinishChecksumDatabaseAside(); }
+    } databaseMade;
     SetStartGlobals();
     InstallErrorReporter();
     // A restarted program waits until the instance that started it has gone.
@@ -175,6 +266,11 @@ bool runMain(const QString &executable, const QStringList &arguments)
     // The settings the start writes (a first start writes many defaults) go
     // to disk in one safe replace once the main window is up, not one each.
     IniFile::WriteBatch startSettings;
+    startSettingsHold() = std::make_unique<IniFile::HeldCommits>(g_IniFile);
+    struct StartSettingsHeld
+    {
+        ~StartSettingsHeld() { startSettingsHold().reset(); }
+    } startSettingsHeld;
     g_LogPath = JoinPath(g_DataPath, u"log"_s);
     if (!createFolder(g_LogPath, u"Can't create log folder '"_s))
         return false;
@@ -206,8 +302,7 @@ bool runMain(const QString &executable, const QStringList &arguments)
     }
     // The start goes on without the database; opening it later reports why.
     SetDBDataPath(g_DataPath);
-    QString dbError;
-    Create_Checksum_Database(dbError, false, true);
+    StartChecksumDatabaseAside();
     createEmptyUnicodeFileIfMissing(ProgramLogFile());
     const qint64 started = QDateTime::currentSecsSinceEpoch();
     g_SearchLogName = xGetTempFileNameFromTickCount(u"txt"_s);
@@ -298,6 +393,26 @@ void ShowMainWindow()
 {
     if (mainWindowShower())
         mainWindowShower()();
+}
+
+std::unique_ptr<IniFile::HeldCommits> TakeStartSettingsHold()
+{
+    return std::move(startSettingsHold());
+}
+
+void PrepareChecksumDatabaseAside()
+{
+    checksumDatabaseAside().prepare();
+}
+
+void StartChecksumDatabaseAside()
+{
+    checksumDatabaseAside().start();
+}
+
+void FinishChecksumDatabaseAside()
+{
+    checksumDatabaseAside().finish();
 }
 
 } // namespace velmor

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/base/language.h"
+#include "platform/formats/inifile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 namespace velmor {
 
@@ -42,5 +44,22 @@ StartupMessageBox SetStartupMessageBox(StartupMessageBox box);
 using MainWindowShower = std::function<void()>;
 MainWindowShower SetMainWindowShower(MainWindowShower shower);
 void ShowMainWindow();
+
+// The checksum database's file, when it is missing, is made on a thread of
+// its own while the main window is built (a new file waits for the disk a
+// few times). Prepare makes that thread, waiting, before the program loads
+// anything aside (without it Start makes one). Finish waits for it and hands
+// its error reports to the reporter; it is called before anything opens the
+// database, and again at the start's end (a second call does nothing).
+void PrepareChecksumDatabaseAside();
+void StartChecksumDatabaseAside();
+void FinishChecksumDatabaseAside();
+
+// The settings file's writes of the start (a first start writes its
+// defaults) are held, so that they go to disk with those of the main
+// window's first activation in one replace of the file. The main window
+// takes the hold while it loads and ends it after that activation; a start
+// whose window does not take it writes the file at its end.
+std::unique_ptr<IniFile::HeldCommits> TakeStartSettingsHold();
 
 } // namespace velmor

@@ -226,6 +226,36 @@ TEST_F(StartupTest, TheStartsSettingsReachTheDiskInOneReplaceAfterTheMainWindow)
     EXPECT_TRUE(text(readAll(g_IniFile)).contains(u"ShowWizard=\"1\""_s));
 }
 
+TEST_F(StartupTest, AMainWindowThatTakesTheStartsHoldWritesTheSettingsWhenItEndsIt)
+{
+    const QString exe = makeProgram(u"velmor"_s);
+    std::unique_ptr<IniFile::HeldCommits> hold;
+    bool databaseMadeForTheWindow = false;
+    SetMainWindowShower([&] {
+        ++shown;
+        hold = TakeStartSettingsHold();
+        ProfileWriteItemWide(u"Start"_s, u"ShowWizard"_s, u"0"_s, g_IniFile);
+        // The window's load waits for the database's file before it opens it.
+        FinishChecksumDatabaseAside();
+        databaseMadeForTheWindow = QFileInfo(DBDataPath() + u"/db/checksum.adb"_s).size() > 0;
+    });
+    ASSERT_TRUE(Main(exe, {}));
+    ASSERT_TRUE(hold);
+    EXPECT_TRUE(databaseMadeForTheWindow);
+    EXPECT_FALSE(TakeStartSettingsHold());
+    // The start is over and the window's first activation still to come: nothing on disk yet.
+    EXPECT_EQ(readAll(g_IniFile), kMark);
+    ProfileWriteItemWide(u"DupVerz"_s, u"UnicodeSupport"_s, u"1"_s, g_IniFile);
+    EXPECT_EQ(readAll(g_IniFile), kMark);
+    EXPECT_EQ(ProfileGetItemWide(u"Start"_s, u"ShowWizard"_s, QString(), g_IniFile), u"0"_s);
+    hold.reset();
+    const QByteArray bytes = readAll(g_IniFile);
+    const QString ini = QString::fromUtf16(
+        reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(ini.contains(u"ShowWizard=\"0\""_s)) << qPrintable(ini);
+    EXPECT_TRUE(ini.contains(u"UnicodeSupport=\"1\""_s)) << qPrintable(ini);
+}
+
 TEST_F(StartupTest, SnippetsFollowTheLoadedLanguage)
 {
     // A loader that loads one English text: the snippets are taken after it.

@@ -87,6 +87,8 @@ quint32 readColor(const PropertyBag &bag, const char *key, quint32 def)
 void drawRoundBox(
     QPainter &p, bool rounded, int radius, quint32 fill, quint32 pen, int l, int t, int r, int b, bool hollow)
 {
+    if (!p.isActive())
+        return;
     p.setPen(QPen(layout::toQColor(pen), 0));
     p.setBrush(hollow ? QBrush(Qt::NoBrush) : QBrush(layout::toQColor(fill)));
     const QRect rect(l, t, r - l - 1, b - t - 1);
@@ -98,6 +100,8 @@ void drawRoundBox(
 
 void drawLine(QPainter &p, int x1, int y1, int x2, int y2, quint32 color)
 {
+    if (!p.isActive())
+        return;
     layout::drawLineNoEnd(p, QPoint(x1, y1), QPoint(x2, y2), layout::toQColor(color));
 }
 
@@ -729,14 +733,42 @@ void krFrame::ApplyStylePreset()
 void krFrame::setSurfaceColor(quint32 oleColor)
 {
     m_surfaceColor = oleColor;
+    if (!isVisible()) {
+        m_surfacePending = SurfacePending::Fill;
+        return;
+    }
+    fillSurface();
+}
+
+void krFrame::fillSurface(bool refresh)
+{
+    m_surfacePending = SurfacePending::None;
     if (m_surface.size() != size())
         m_surface = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    m_surface.fill(layout::toQColor(oleColor));
-    update();
+    m_surface.fill(layout::toQColor(m_surfaceColor));
+    if (refresh)
+        update();
+}
+
+void krFrame::finishSurface(bool refresh) const
+{
+    // Drawing what is owed changes no property: the frame reads as before.
+    auto *self = const_cast<krFrame *>(this);
+    if (m_surfacePending == SurfacePending::Fill)
+        self->fillSurface(refresh);
+    else if (m_surfacePending == SurfacePending::Paint)
+        self->paintFrame(true, refresh);
+}
+
+const QImage &krFrame::surface() const
+{
+    finishSurface();
+    return m_surface;
 }
 
 void krFrame::ToggleCaptionFocusRect()
 {
+    finishSurface();
     m_focusRectShown = !m_focusRectShown;
     QPainter p(&m_surface);
     p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -749,6 +781,14 @@ void krFrame::ToggleCaptionFocusRect()
 
 void krFrame::PaintFrame()
 {
+    const bool shown = isVisible();
+    paintFrame(shown);
+    if (!shown)
+        m_surfacePending = SurfacePending::Paint;
+}
+
+void krFrame::paintFrame(bool drawSurface, bool refresh)
+{
     layout::ControlTrap trap(u"PaintFrame"_s, kTitle, false);
     trap.run([&] {
         trap.at(10);
@@ -756,7 +796,8 @@ void krFrame::PaintFrame()
         const int h = height();
         const int checkH = m_showCheckbox ? even(m_check->height()) : 0;
         const int helpH = m_showHelp ? m_help->height() : 0;
-        setSurfaceColor(m_surfaceColor);
+        if (drawSurface)
+            fillSurface(false);
         m_focusRectShown = false;
         int textW = 0;
         int textH = 0;
@@ -786,7 +827,10 @@ void krFrame::PaintFrame()
         updateHelpPicture();
 
         trap.at(30);
-        QPainter p(&m_surface);
+        // Without the surface only the places are worked out.
+        QPainter p;
+        if (drawSurface)
+            p.begin(&m_surface);
         m_captionRect = QRect();
         drawStyle(p, w, h, textW, textH, checkH);
         int l = m_captionRect.left(), t = m_captionRect.top();
@@ -831,13 +875,14 @@ void krFrame::PaintFrame()
         trap.at(40);
         const bool drawsCaption = m_style == XPDefault || m_style == OuterWedge || m_style == header
             || m_style == headerline || m_style == oBox;
-        if (!m_caption.isEmpty() && drawsCaption) {
+        if (!m_caption.isEmpty() && drawsCaption && p.isActive()) {
             p.setFont(m_font);
             p.setPen(layout::toQColor(m_enabled ? m_textColor : layout::kColorGrayText));
             p.drawText(m_captionRect, m_captionFormat, m_caption);
         }
     });
-    update();
+    if (refresh)
+        update();
 }
 
 void krFrame::drawStyle(QPainter &p, int w, int h, int textW, int textH, int checkH)
@@ -871,9 +916,11 @@ void krFrame::drawStyle(QPainter &p, int w, int h, int textW, int textH, int che
             wedge = whole((w - 1) - wh / 2.0 - 9);
         const QPolygonF poly(
             { QPointF(6, 0), QPointF(6, wh), QPointF(wedge + wh / 2.0, wh), QPointF(wedge, 0) });
-        p.setPen(Qt::NoPen);
-        p.setBrush(layout::toQColor(textBoxC));
-        p.drawPolygon(poly, Qt::OddEvenFill);
+        if (p.isActive()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(layout::toQColor(textBoxC));
+            p.drawPolygon(poly, Qt::OddEvenFill);
+        }
         drawRoundBox(p, m_rounded, 10, textBoxC, frameC, 0, 0, whole(wedge * 0.9), whole(wh * 1.3), false);
         drawRoundBox(p, false, 0, textBoxC, textBoxC, whole(wedge * 0.9 - 5), 1, whole(wedge * 0.9 + 3),
             whole(wh * 1.3), false);
@@ -922,6 +969,7 @@ void krFrame::drawStyle(QPainter &p, int w, int h, int textW, int textH, int che
 
 void krFrame::paintEvent(QPaintEvent *)
 {
+    finishSurface(false);
     QPainter p(this);
     if (m_backStyle == g_Opaque) {
         p.drawImage(0, 0, m_surface);

@@ -154,7 +154,7 @@ public:
     QRect captionRect() const { return m_captionRect; }
     double captionCentre() const { return m_centre; }
     int textBoxHeight() const { return m_textBoxHeight; }
-    const QImage &surface() const { return m_surface; }
+    const QImage &surface() const;
     QCheckBox *checkBox() const { return m_check; }
     QLabel *helpButton() const { return m_help; }
     // The widgets placed inside the frame, in container order.
@@ -232,6 +232,16 @@ private:
     quint32 m_surfaceColor = 0x8000000F;
     QImage m_surface;
     bool m_focusRectShown = false;
+    // A hidden frame's surface is drawn when it is first needed (painted,
+    // grabbed, read): a window sets its frames' properties one by one while
+    // it is built, and each drawing but the last was thrown away. What the
+    // drawing places (caption, check box, help button) is placed at once.
+    enum class SurfacePending : quint8 { None, Fill, Paint };
+    SurfacePending m_surfacePending = SurfacePending::None;
+    // refresh: asks for a paint of the widget (not when it is the paint).
+    void paintFrame(bool drawSurface, bool refresh = true);
+    void fillSurface(bool refresh = true);
+    void finishSurface(bool refresh = true) const;
 };
 
 } // namespace velmor

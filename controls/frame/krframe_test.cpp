@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 using velmor::krFrame;
@@ -396,3 +398,61 @@ TEST(krFrameBehaviour, RightToLeftMirrorsKnownControlsOncePerChange)
 }
 
 #include "krframe_test.moc"
+
+// A hidden frame (a window being built, a page not shown) draws its surface
+// only when it is first needed: shown, it must look as a frame that drew
+// every change at once, and its caption and boxes sit where that one's do
+// before it shows.
+TEST(krFramePaint, AHiddenFrameShowsAsOneThatDrewEveryChange)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(krFrame &)> change;
+        // A hidden widget hears of its new size when it shows (Qt's rule).
+        bool placedBeforeShown = true;
+    } cases[] = {
+        { "caption", [](krFrame &f) { f.setCaption(u"Ordner"_s); } },
+        { "check box and help button",
+            [](krFrame &f) {
+                f.setShowCheckbox(true);
+                f.setShowHelpButton(true);
+                f.setAlignment(1);
+            } },
+        { "outer wedge, disabled",
+            [](krFrame &f) {
+                f.setStyle(krFrame::OuterWedge);
+                f.setControlEnabled(false);
+            } },
+        { "header with a back colour",
+            [](krFrame &f) {
+                f.setStyle(krFrame::header);
+                f.setBackColor(0x00FFFF);
+            } },
+        { "the parent's colour after a drawing",
+            [](krFrame &f) {
+                f.setRoundedCorner(false);
+                f.setUseParentBackcolor(true);
+            } },
+        { "resized", [](krFrame &f) { f.resize(180, 90); }, false },
+    };
+    for (const auto &c : cases) {
+        Host shown;
+        shown.window.show();
+        Host hidden;
+        c.change(*shown.frame);
+        c.change(*hidden.frame);
+        const auto samePlaces = [&] {
+            EXPECT_EQ(hidden.frame->captionRect(), shown.frame->captionRect()) << c.name;
+            EXPECT_EQ(hidden.frame->captionCentre(), shown.frame->captionCentre()) << c.name;
+            EXPECT_EQ(hidden.frame->checkBox()->pos(), shown.frame->checkBox()->pos()) << c.name;
+            EXPECT_EQ(hidden.frame->helpButton()->pos(), shown.frame->helpButton()->pos()) << c.name;
+        };
+        if (c.placedBeforeShown)
+            samePlaces();
+        hidden.window.show();
+        samePlaces();
+        EXPECT_EQ(hidden.frame->grab().toImage(), shown.frame->grab().toImage()) << c.name;
+        EXPECT_EQ(hidden.frame->surface(), shown.frame->surface()) << c.name;
+    }
+}

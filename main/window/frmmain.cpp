@@ -194,6 +194,7 @@ void frmMain::splashText(const QString &text)
 
 void frmMain::Form_Load()
 {
+    m_startSettings = TakeStartSettingsHold();
     ErrorTrap trap(u"Form_Load"_s, u"frmMain"_s);
     trap.run([&] {
         // The source rows, special folders and shares of the load read the mount table once.
@@ -296,6 +297,8 @@ void frmMain::Form_Load()
         trap.at(250);
         step("GetDBinfo");
         splashText(TL(5623, u"Initialisiere Datenbank..."_s));
+        // The start made the database's file meanwhile.
+        FinishChecksumDatabaseAside();
         m_pages->database().GetDBinfoWhenShown();
         trap.at(260);
         step("Init_DarkMode");
@@ -409,6 +412,8 @@ void frmMain::Form_Activate()
         if (const QString error = held->commit(); !error.isEmpty())
             LogProtokollMain(u"Form_Activate: "_s + error);
         held.reset();
+        // That write held the start's settings too.
+        m_startSettings.reset();
         if (searching)
             return;
         mounts.reset();
@@ -420,6 +425,8 @@ void frmMain::Form_Activate()
         CheckNewBetaVersion(false);
         CheckNewversion(false);
     });
+    // A failed step still writes the start's settings.
+    m_startSettings.reset();
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

@@ -6,6 +6,7 @@
 #include "main/setup/setuppages.h"
 #include "main/window/commandline.h"
 #include "main/window/maindispatcher.h"
+#include "platform/formats/inifile.h"
 #include "preview/extensionlists.h"
 #include "result/window/frmdupsearch.h"
 #include "result/window/resultwindowmain.h"
@@ -237,6 +238,8 @@ private:
     std::function<void(frmMain &)> m_resultOpener;
     std::function<void(const QString &)> m_installerShower;
     std::unique_ptr<ResultLink> m_resultLink;
+    // The start's settings, written with the first activation's.
+    std::unique_ptr<IniFile::HeldCommits> m_startSettings;
     QPointer<frmDupSearch> m_result;
     bool m_bActivated = false;
     bool m_loaded = false;
