@@ -16,10 +16,8 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -198,21 +196,8 @@ CountRules CountStage::countRulesFor(quint8 includeSubfolders) const
     return rules;
 }
 
-namespace {
-
-// The count's listers were busy all the time on four threads (a listing is
-// mostly the kernel's look-ups, which run in parallel): up to eight where
-// the cores are there.
-int defaultListers()
-{
-    return std::clamp(int(std::thread::hardware_concurrency()) / 2, 4, 8);
-}
-
-} // namespace
-
 CountStage::CountStage(SearchRunState &state, SearchStageHost &host)
     : SearchStage(state, host)
-    , m_Listers(defaultListers())
 { }
 
 CountStage::~CountStage() = default;

@@ -52,7 +52,7 @@ private:
     void startLister(qint32 source);
     bool refreshDue() const;
 
-    int m_Listers;
+    int m_Listers = 4;
     KeptNames *m_Kept = nullptr;
     std::unique_ptr<FolderReadAhead> m_Lister;
     FolderVisits m_CountedFolders;
