@@ -347,8 +347,9 @@ private:
     // was asked for its first 4 KiB yet. Once one is, the check reads theirs
     // too (to meet it), so they are read ahead then.
     QHash<size_t, QStringList> m_StoredAhead;
-    // After activateAhead: what the file needs ahead besides it, as the key stands.
-    void noteStoredAhead(AheadKey &a, size_t hash, const QString &path, qint64 size, bool stored);
+    // After activateAhead: what the file needs ahead besides it, as the key
+    // stands. True when the file's own first 4 KiB were asked for (a file the store knew).
+    bool noteStoredAhead(AheadKey &a, size_t hash, const QString &path, qint64 size, bool stored);
     // The last folder checked, its source folder and its path below that.
     QString m_LastFolder, m_LastFolderSource, m_LastRelativePath;
     // The announcing thread's (what announce touches besides the prefetch).

@@ -235,32 +235,34 @@ void DuplicateSearch::announce(WalkFile &f, bool ticketTravels)
     }
     f.ticket = activateAhead(group, f.fullPath, f.size, f.dateModified, f.sourceNr, &f.storeMiss,
         ticketTravels, ticketTravels ? &f : nullptr, &f, &stored);
-    noteStoredAhead(a, hash, f.fullPath, f.size, stored);
-    f.asked = true;
+    const bool readAhead = noteStoredAhead(a, hash, f.fullPath, f.size, stored);
+    // A file the store knew has nothing on its way unless its first 4 KiB
+    // were asked for just now: its check need not look its path up to wait.
+    f.asked = !stored || readAhead;
 }
 
-void DuplicateSearch::noteStoredAhead(AheadKey &a, size_t hash, const QString &path, qint64 size, bool stored)
+bool DuplicateSearch::noteStoredAhead(AheadKey &a, size_t hash, const QString &path, qint64 size, bool stored)
 {
     // Only the staged comparison over the store reads a known file's first
     // 4 KiB, and only that of a plain file longer than them.
     if (!stagedApplies() || !m_Settings.UseDatabase || m_Settings.SourceFolderCompareMode == 3)
-        return;
+        return false;
     if (!stored) {
         if (a.readsQuick || size <= ChecksumPrefetch::kQuickBlock)
-            return;
+            return false;
         a.readsQuick = true;
         if (QStringList known;
             !m_StoredAhead.isEmpty() && (known = m_StoredAhead.take(hash), !known.isEmpty())) {
             for (const QString &p : std::as_const(known))
                 m_Prefetch->requestFirstOnly(p);
         }
-        return;
+        return false;
     }
     if (size <= ChecksumPrefetch::kQuickBlock)
-        return;
+        return false;
     if (a.readsQuick) {
         m_Prefetch->requestFirstOnly(path);
-        return;
+        return true;
     }
     // A key of many known files and none to read: the paths wait in memory,
     // so only the first few do; the check reads the others itself if need be.
@@ -268,6 +270,7 @@ void DuplicateSearch::noteStoredAhead(AheadKey &a, size_t hash, const QString &p
     QStringList &known = m_StoredAhead[hash];
     if (known.size() < kKeptPaths)
         known << path;
+    return false;
 }
 
 WalkFile DuplicateSearch::firstOf(const AheadKey &a)

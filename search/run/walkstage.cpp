@@ -272,7 +272,8 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
         if (filesToo)
             ++m_Counters.FoldersSearched;
         CompareCounters &cc = m_Sink.counters();
-        const QList<FindData> &entries = listing.entries;
+        // The listing is this walk's own (moved out of the read-ahead).
+        QList<FindData> &entries = listing.entries;
         if (entries.isEmpty() && filesToo)
             noteUnenterableFolder(listed);
         const bool onOverlay = filesToo && m_Overlays.onOverlay(id.device);
@@ -293,7 +294,7 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
         QStringList ahead;
         const bool pathsGiven = listing.paths.size() == entries.size();
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            const FindData &fd = entries[i];
+            const FindData &fd = std::as_const(entries)[i];
             Verdict &v = verdicts[size_t(i)];
             v.full = pathsGiven ? std::move(listing.paths[i]) : EntryPath(folder, fd.name);
             const QString &full = v.full;
@@ -343,12 +344,15 @@ void WalkStage::walkFolder(const QString &folder, const FolderId &id)
         prefetchFolders(ahead);
 
         trap.at(30);
+        FindData *const data = entries.data();
         for (qsizetype i = 0; i < entries.size(); ++i) {
-            const FindData &fd = entries[i];
+            FindData &fd = data[i];
             Verdict &v = verdicts[size_t(i)];
             if (v.kind == Skip)
                 continue;
-            name = fd.name;
+            // Moved, not copied: the name was made on the lister's thread,
+            // and a copy's count would be written across cores.
+            name = std::move(fd.name);
             fullPath = std::move(v.full);
             // One reading of the clock per entry for both intervals.
             const Clock::time_point now = Clock::now();
