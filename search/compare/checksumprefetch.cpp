@@ -36,8 +36,16 @@ ChecksumPrefetch::ChecksumPrefetch(
     , m_Run(run)
     , m_FirstBlock(firstBlock)
     , m_KeyOf(keyOf)
+    , m_Threads(std::max(threads, 1))
+{ }
+
+void ChecksumPrefetch::startWorkersLocked()
 {
-    for (int i = 0; i < std::max(threads, 1); ++i)
+    // Started with the first requests: a search that never reads ahead (an
+    // empty folder, files of sizes of their own) makes no threads.
+    if (!m_Workers.empty() || m_Stop)
+        return;
+    for (int i = 0; i < m_Threads; ++i)
         m_Workers.emplace_back([this, i] { work(i < kFirstBlockWorkers); });
 }
 
@@ -48,9 +56,11 @@ ChecksumPrefetch::~ChecksumPrefetch()
 
 void ChecksumPrefetch::stop()
 {
+    std::vector<std::thread> workers;
     {
         std::lock_guard lock(m_Lock);
         m_Stop = true;
+        workers.swap(m_Workers);
         m_Queue.clear();
         m_WholeQueue.clear();
         m_SmallWholeQueue.clear();
@@ -59,7 +69,7 @@ void ChecksumPrefetch::stop()
     }
     m_Wake.notify_all();
     m_WakeLarge.notify_all();
-    for (std::thread &t : m_Workers)
+    for (std::thread &t : workers)
         if (t.joinable())
             t.join();
 }
@@ -126,6 +136,8 @@ ChecksumPrefetch::Job *ChecksumPrefetch::queueWholeLocked(const QString &path, b
         // Ahead of the first blocks: the check in walk order needs it soon.
         const bool everyone = job->large || m_SmallWholeQueue.size() >= kSmallWholeBacklog;
         queueOf(*job).push_back(std::move(job));
+        // The check reads first blocks itself too, so it may queue the first job.
+        startWorkersLocked();
         // Workers that take first blocks take wholes too: waking only the
         // large-file side left this job queued while they slept.
         m_Wake.notify_one();
@@ -160,6 +172,7 @@ std::deque<std::shared_ptr<ChecksumPrefetch::Job>> &ChecksumPrefetch::queueOf(co
 
 void ChecksumPrefetch::flushBatchLocked(bool firsts)
 {
+    startWorkersLocked();
     if (firsts) {
         for (std::shared_ptr<Job> &job : m_FirstBatch)
             m_Queue.push_back(std::move(job));
@@ -419,6 +432,7 @@ ChecksumPrefetch::Outcome ChecksumPrefetch::finishLocked(
             flushBatchLocked();
         }
         queue.push_front(job);
+        startWorkersLocked();
         m_Wake.notify_all();
         m_WakeLarge.notify_all();
     } else if (!job->whole && claim(*job)) {

@@ -152,6 +152,7 @@ private:
     void finish(const std::shared_ptr<Job> &job);
     // Under m_Lock.
     // firsts: also the first blocks requested (on the requesting thread only).
+    void startWorkersLocked();
     void flushBatchLocked(bool firsts = false);
     // The whole job queued for the path (nothing when one was made already).
     Job *queueWholeLocked(const QString &path, bool fromWorker, bool large);
@@ -234,7 +235,8 @@ private:
     std::atomic<bool> m_Stop { false };
     std::atomic<int> m_Busy { 0 };
     std::atomic<int> m_UnfinishedWholes { 0 }; // queued or running
-    std::vector<std::thread> m_Workers;
+    const int m_Threads;
+    std::vector<std::thread> m_Workers; // under m_Lock
 };
 
 } // namespace velmor
