@@ -88,9 +88,13 @@ QString writeWav(const QTemporaryDir &dir, const char *name)
 
 TEST(PreviewWeb, TheEngineStartedWhileTheProgramIdlesGivesTheFirstPageItsView)
 {
-    // Views kept from the windows of tests before this one go first.
-    while (WebEngineHtmlView::hasKeptView())
-        delete WebEngineHtmlView::take(nullptr);
+    // Views kept from the windows of tests before this one go first, once blank.
+    waitFor([] {
+        while (WebEngineHtmlView::hasKeptView())
+            delete WebEngineHtmlView::take(nullptr);
+        return !WebEngineHtmlView::anyViewKept();
+    });
+    ASSERT_FALSE(WebEngineHtmlView::anyViewKept());
     PreviewComponents components = LinkedPreviewComponents();
     ASSERT_TRUE(components.warmBrowser);
     components.warmBrowser();

@@ -173,13 +173,18 @@ bool WebEngineHtmlView::hasKeptView()
         kept.begin(), kept.end(), [](const WebEngineHtmlView *v) { return v->blankAndIdle(); });
 }
 
+bool WebEngineHtmlView::anyViewKept()
+{
+    return !keptViews().isEmpty();
+}
+
 bool WebEngineHtmlView::warmStep()
 {
     if (!sharedProfile()) {
         startEngine();
         return true;
     }
-    if (keptViews().isEmpty())
+    if (!anyViewKept())
         keep(new WebEngineHtmlView(nullptr));
     return false;
 }

@@ -81,6 +81,8 @@ public:
     static bool warmStep();
     // Whether a kept view waits, blank, for the next take.
     static bool hasKeptView();
+    // Whether any view is kept, blank or on its way there.
+    static bool anyViewKept();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
