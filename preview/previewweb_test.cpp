@@ -368,22 +368,39 @@ TEST(PreviewWeb, AWindowAfterASoundStoppedAtOnceShowsItsFirstPage)
 // it only once the blank it was given has loaded, never half-way there.
 TEST(PreviewWeb, AKeptViewIsHandedOutOnlyOnceItIsBlank)
 {
+    const QString last = u"<html><body><p>the last page</p></body></html>"_s;
     auto *view = new WebEngineHtmlView;
-    view->resize(300, 200);
-    view->WriteText(u"<html><body><p>the last page</p></body></html>"_s);
+    view->WriteText(last);
     WebEngineHtmlView::keep(view);
     WebEngineHtmlView *other = WebEngineHtmlView::take(nullptr);
     EXPECT_NE(other, view);
     WebEngineHtmlView::keep(other);
-    // Both go back blank; the pool hands out whole views only, each once.
+    // A page written in a window that has begun to load can swallow the
+    // blank asked for after it.
+    WebEngineHtmlView *begun = nullptr;
+    {
+        QWidget window;
+        window.resize(300, 200);
+        begun = new WebEngineHtmlView(&window);
+        begun->resize(300, 200);
+        window.show();
+        bool started = false;
+        QObject scope;
+        QObject::connect(begun, &QWebEngineView::loadStarted, &scope, [&] { started = true; });
+        begun->WriteText(last);
+        waitFor([&] { return started; }, 5000);
+        WebEngineHtmlView::keep(begun);
+    }
+    // All go back blank; the pool hands out whole views only, each once.
     QList<WebEngineHtmlView *> taken;
     waitFor([&] {
         while (WebEngineHtmlView::hasKeptView())
             taken << WebEngineHtmlView::take(nullptr);
-        return taken.contains(view) && taken.contains(other);
+        return taken.contains(view) && taken.contains(other) && taken.contains(begun);
     });
     EXPECT_TRUE(taken.contains(view));
     EXPECT_TRUE(taken.contains(other));
+    EXPECT_TRUE(taken.contains(begun));
     for (WebEngineHtmlView *t : std::as_const(taken)) {
         EXPECT_EQ(js(*t, u"location.href"_s), u"about:blank"_s);
         EXPECT_EQ(js(*t, u"document.body ? document.body.innerText : ''"_s), QString());

@@ -163,6 +163,7 @@ void WebEngineHtmlView::keep(WebEngineHtmlView *view)
     view->setParent(holder);
     view->m_parked = true;
     view->m_blank = false;
+    view->m_blankAsks = 0;
     view->WriteText(QString());
 }
 
@@ -215,11 +216,14 @@ WebEngineHtmlView::WebEngineHtmlView(QWidget *parent)
     });
     connect(this, &QWebEngineView::loadFinished, this, &WebEngineHtmlView::loaded);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        // The window's last page may end after the blank was asked for: only
-        // the blank's own end counts.
-        if (m_parked && info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
-            m_blank = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
-                && info.url() == QUrl(u"about:blank"_s);
+        if (!m_parked || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        m_blank = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+            && info.url() == QUrl(u"about:blank"_s);
+        // A written page still on its way can swallow the blank asked for
+        // after it: the window's last page ended instead, so ask again.
+        if (!m_blank && m_blankAsks < 3)
+            blankAgainLater();
     });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
@@ -248,6 +252,20 @@ void WebEngineHtmlView::loaded(bool)
     }
 }
 
+void WebEngineHtmlView::blankAgainLater()
+{
+    // Not from inside the engine's own signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_parked && !m_blank) {
+                ++m_blankAsks;
+                WriteText(QString());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void WebEngineHtmlView::renderProcessEnded(int status, int exitCode)
 {
     // No document is left and no load will finish; the next load starts a
@@ -258,13 +276,8 @@ void WebEngineHtmlView::renderProcessEnded(int status, int exitCode)
     if (m_parked) {
         // A kept view is blank again before a window takes it.
         m_blank = false;
-        QMetaObject::invokeMethod(
-            this,
-            [this] {
-                if (m_parked)
-                    WriteText(QString());
-            },
-            Qt::QueuedConnection);
+        m_blankAsks = 0;
+        blankAgainLater();
         return;
     }
     if (failureHook)

@@ -91,6 +91,7 @@ private:
     void loaded(bool ok);
     void renderProcessEnded(int status, int exitCode);
     void applyBodyColours();
+    void blankAgainLater();
     bool blankAndIdle() const { return m_parked && m_blank && !m_loading; }
 
     QWebEngineProfile *m_profile = nullptr;
@@ -107,6 +108,7 @@ private:
     // on its way can be lost with it.
     bool m_parked = false;
     bool m_blank = false;
+    int m_blankAsks = 0; // asked again after the blank was lost
 };
 
 } // namespace velmor
