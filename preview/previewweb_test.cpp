@@ -74,6 +74,15 @@ QString js(WebEngineHtmlView &view, const QString &script)
     return result;
 }
 
+// libvlc with silent outputs, loaded as the program's player factory does:
+// after the browser engine's start, which writes to the environment that
+// libvlc's threads read.
+std::shared_ptr<LibVlc> silentLibVlc()
+{
+    velmor_web_component()->startEngine();
+    return LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
+}
+
 // Two seconds of 8 kHz mono silence.
 QString writeWav(const QTemporaryDir &dir, const char *name)
 {
@@ -181,8 +190,7 @@ TEST(PreviewWeb, PlayersOpenAWav)
     QTemporaryDir dir;
     const QString wav = writeWav(dir, "a #1%.wav");
 
-    std::shared_ptr<LibVlc> vlc
-        = LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
+    std::shared_ptr<LibVlc> vlc = silentLibVlc();
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     // The start's probe (the one the program asks) finds it too.
     EXPECT_EQ(RegisterVlcComponent(), QString());
@@ -238,8 +246,7 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
             test::Id3PictureFrame(test::SmallPng(24, 16, qRgb(0, 160, 0)), "image/png") }));
     const QString plain = write("plain.mp3", test::TaggedMp3({}));
 
-    std::shared_ptr<LibVlc> vlc
-        = LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
+    std::shared_ptr<LibVlc> vlc = silentLibVlc();
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     VlcPlayerView view(vlc);
     giveBrowser(view);
@@ -320,8 +327,7 @@ TEST(PreviewWeb, AWindowAfterASoundStoppedAtOnceShowsItsFirstPage)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<html><body><p id='s'>first page</p></body></html>");
     }
-    std::shared_ptr<LibVlc> vlc
-        = LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
+    std::shared_ptr<LibVlc> vlc = silentLibVlc();
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     const struct
     {
