@@ -23,6 +23,9 @@ struct WebComponent
     // then a kept view with its render process); false once all are done.
     // GUI thread only: each step holds it a while, so run them when idle.
     bool (*warmStep)();
+    // Starts the engine now if it has not started (its start writes to the
+    // process environment). GUI thread only.
+    void (*startEngine)();
 };
 
 // What the module of the Qt Multimedia player gives the program: the

@@ -106,12 +106,23 @@ PreviewComponents PreviewComponentsFrom(PreviewComponentSources sources)
         return view;
     };
     c.releaseBrowser = keepBrowser;
+    // The browser engine's start writes to the process environment (setenv)
+    // while the players' threads read it unguarded (getenv, under gettext):
+    // it starts before the first player does.
+    const auto engineFirst = [web, there = sources.webThere] {
+        if (!web || (there && !there()))
+            return;
+        if (const WebComponent *component = web(); component && component->startEngine)
+            component->startEngine();
+    };
     const auto qtPlayer = sources.qtPlayer;
-    c.wmp = [qtPlayer](QWidget *parent) -> IPreviewPlayer * {
+    c.wmp = [qtPlayer, engineFirst](QWidget *parent) -> IPreviewPlayer * {
+        engineFirst();
         const QtPlayerComponent *component = qtPlayer ? qtPlayer() : nullptr;
         return component ? component->create(parent) : nullptr;
     };
-    c.vlc = [takeBrowser, keepBrowser](QWidget *parent) -> IPreviewPlayer * {
+    c.vlc = [takeBrowser, keepBrowser, engineFirst](QWidget *parent) -> IPreviewPlayer * {
+        engineFirst();
         std::shared_ptr<LibVlc> vlc = LoadLibVlc({ u"--no-video-title-show"_s });
         if (!vlc)
             return nullptr;

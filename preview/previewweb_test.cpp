@@ -2,6 +2,7 @@
 
 #include "app/base/componentreg.h"
 #include "tests/support/media/audiofiles.h"
+#include "preview/componentmodule.h"
 #include "preview/linkedpreviewcomponents.h"
 #include "preview/qtmediaplayer.h"
 #include "tests/support/preview/previewwindowfakes.h"
@@ -33,6 +34,7 @@
 
 #include <memory>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -72,6 +74,15 @@ QString js(WebEngineHtmlView &view, const QString &script)
     return result;
 }
 
+// libvlc with silent outputs, loaded as the program's player factory does:
+// after the browser engine's start, which writes to the environment that
+// libvlc's threads read.
+std::shared_ptr<LibVlc> silentLibVlc()
+{
+    velmor_web_component()->startEngine();
+    return LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
+}
+
 // Two seconds of 8 kHz mono silence.
 QString writeWav(const QTemporaryDir &dir, const char *name)
 {
@@ -86,9 +97,13 @@ QString writeWav(const QTemporaryDir &dir, const char *name)
 
 TEST(PreviewWeb, TheEngineStartedWhileTheProgramIdlesGivesTheFirstPageItsView)
 {
-    // Views kept from the windows of tests before this one go first.
-    while (WebEngineHtmlView::hasKeptView())
-        delete WebEngineHtmlView::take(nullptr);
+    // Views kept from the windows of tests before this one go first, once blank.
+    waitFor([] {
+        while (WebEngineHtmlView::hasKeptView())
+            delete WebEngineHtmlView::take(nullptr);
+        return !WebEngineHtmlView::anyViewKept();
+    });
+    ASSERT_FALSE(WebEngineHtmlView::anyViewKept());
     PreviewComponents components = LinkedPreviewComponents();
     ASSERT_TRUE(components.warmBrowser);
     components.warmBrowser();
@@ -175,8 +190,7 @@ TEST(PreviewWeb, PlayersOpenAWav)
     QTemporaryDir dir;
     const QString wav = writeWav(dir, "a #1%.wav");
 
-    std::shared_ptr<LibVlc> vlc
-        = LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
+    std::shared_ptr<LibVlc> vlc = silentLibVlc();
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     // The start's probe (the one the program asks) finds it too.
     EXPECT_EQ(RegisterVlcComponent(), QString());
@@ -232,8 +246,7 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
             test::Id3PictureFrame(test::SmallPng(24, 16, qRgb(0, 160, 0)), "image/png") }));
     const QString plain = write("plain.mp3", test::TaggedMp3({}));
 
-    std::shared_ptr<LibVlc> vlc
-        = LoadLibVlc({ u"--aout=adummy"_s, u"--vout=vdummy"_s, u"--no-video-title-show"_s });
+    std::shared_ptr<LibVlc> vlc = silentLibVlc();
     ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
     VlcPlayerView view(vlc);
     giveBrowser(view);
@@ -298,6 +311,156 @@ TEST(PreviewWeb, TheVlcViewShowsTheTagsAndTheCoverOfAnAudioFile)
     EXPECT_EQ(bare[4], u"00:00:02"_s);
     EXPECT_EQ(bare[8], u"0"_s);
     view.stop();
+}
+
+// A sound stopped as soon as its facts page is asked for or has begun to
+// load, the player gone at once: its browser goes back to the pool with that
+// page and the blank on their way, and the next window's first page must
+// still be the one it shows.
+TEST(PreviewWeb, AWindowAfterASoundStoppedAtOnceShowsItsFirstPage)
+{
+    QTemporaryDir dir;
+    const QString wav = writeWav(dir, "quick.wav");
+    const QString page = dir.filePath(u"p.html"_s);
+    {
+        QFile f(page);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><p id='s'>first page</p></body></html>");
+    }
+    std::shared_ptr<LibVlc> vlc = silentLibVlc();
+    ASSERT_TRUE(vlc) << "libvlc 3 with its plug-ins is needed";
+    const struct
+    {
+        bool stopSeen; // the player goes once its stop was reported, else at once
+        int afterMs; // how long the program runs before the next window's first page
+    } cases[] = { { true, 200 }, { false, 0 }, { true, 0 }, { true, 30 }, { false, 30 } };
+    for (const auto &c : cases) {
+        const std::string what
+            = (c.stopSeen ? "stop seen, " : "at once, ") + std::to_string(c.afterMs) + " ms";
+        {
+            VlcPlayerView player(vlc);
+            giveBrowser(player);
+            player.resize(480, 300);
+            player.show();
+            player.setMediaInList(true);
+            ASSERT_TRUE(player.load(wav));
+            player.play();
+            waitFor([&] { return strip(player) != nullptr; });
+            ASSERT_TRUE(strip(player)) << what;
+            player.stop();
+            if (c.stopSeen)
+                waitFor([&] { return !player.timeSlider()->isEnabled(); }, 5000);
+        }
+        if (c.afterMs > 0)
+            waitFor([] { return false; }, c.afterMs);
+        previewfakes::FakePreviewHost host;
+        for (int l = 0; l < PreviewListCount; ++l)
+            host.lists.fillDefaults(PreviewList(l));
+        frmPreview w(host, LinkedPreviewComponents());
+        w.resize(560, 420);
+        w.show();
+        host.current = host.addFile(host.addGroup(u"g"_s), page);
+        w.Report_FilePreview_Show(false, true, -1, 0);
+        auto *browser = dynamic_cast<WebEngineHtmlView *>(w.WebBrowser1().widget());
+        ASSERT_NE(browser, nullptr) << what;
+        waitFor([&] { return !browser->isLoading() && browser->hasDocument(); });
+        EXPECT_EQ(js(*browser, u"(document.getElementById('s') || {}).textContent || location.href"_s),
+            u"first page"_s)
+            << what;
+    }
+}
+
+// A view goes back to the pool with a page on its way: the next take gets
+// it only once the blank it was given has loaded, never half-way there.
+TEST(PreviewWeb, AKeptViewIsHandedOutOnlyOnceItIsBlank)
+{
+    const QString last = u"<html><body><p>the last page</p></body></html>"_s;
+    auto *view = new WebEngineHtmlView;
+    view->WriteText(last);
+    WebEngineHtmlView::keep(view);
+    WebEngineHtmlView *other = WebEngineHtmlView::take(nullptr);
+    EXPECT_NE(other, view);
+    WebEngineHtmlView::keep(other);
+    // A page written in a window that has begun to load can swallow the
+    // blank asked for after it.
+    WebEngineHtmlView *begun = nullptr;
+    {
+        QWidget window;
+        window.resize(300, 200);
+        begun = new WebEngineHtmlView(&window);
+        begun->resize(300, 200);
+        window.show();
+        bool started = false;
+        QObject scope;
+        QObject::connect(begun, &QWebEngineView::loadStarted, &scope, [&] { started = true; });
+        begun->WriteText(last);
+        waitFor([&] { return started; }, 5000);
+        WebEngineHtmlView::keep(begun);
+    }
+    // All go back blank; the pool hands out whole views only, each once.
+    QList<WebEngineHtmlView *> taken;
+    waitFor([&] {
+        while (WebEngineHtmlView::hasKeptView())
+            taken << WebEngineHtmlView::take(nullptr);
+        return taken.contains(view) && taken.contains(other) && taken.contains(begun);
+    });
+    EXPECT_TRUE(taken.contains(view));
+    EXPECT_TRUE(taken.contains(other));
+    EXPECT_TRUE(taken.contains(begun));
+    for (WebEngineHtmlView *t : std::as_const(taken)) {
+        EXPECT_EQ(js(*t, u"location.href"_s), u"about:blank"_s);
+        EXPECT_EQ(js(*t, u"document.body ? document.body.innerText : ''"_s), QString());
+        WebEngineHtmlView::keep(t);
+    }
+}
+
+// The engine's start writes to the environment while a player's threads
+// read it: each player is made only once the engine runs, where it is installed.
+TEST(PreviewWeb, EachPlayerIsMadeOnlyOnceTheBrowserEngineRuns)
+{
+    const auto libVlcLoaded = [] {
+        void *h = dlopen("libvlc.so.5", RTLD_LAZY | RTLD_NOLOAD);
+        if (h)
+            dlclose(h);
+        return h != nullptr;
+    };
+    static const WebComponent *const real = velmor_web_component();
+    static QList<bool> libVlcLoadedAtStarts;
+    static const WebComponent counting { real->take, real->keep, real->warmStep, [] {
+                                            void *h = dlopen("libvlc.so.5", RTLD_LAZY | RTLD_NOLOAD);
+                                            libVlcLoadedAtStarts << (h != nullptr);
+                                            if (h)
+                                                dlclose(h);
+                                            real->startEngine();
+                                        } };
+    const bool loadedBefore = libVlcLoaded();
+    const struct
+    {
+        const char *what;
+        bool webThere;
+        int starts;
+    } cases[] = { { "browser installed", true, 1 }, { "no browser", false, 0 } };
+    for (const auto &c : cases) {
+        PreviewComponentSources s;
+        s.web = [] { return &counting; };
+        s.qtPlayer = [] { return velmor_qtplayer_component(); };
+        s.webThere = [there = c.webThere] { return there; };
+        s.qtPlayerThere = [] { return true; };
+        const PreviewComponents components = PreviewComponentsFrom(std::move(s));
+        QWidget parent;
+        libVlcLoadedAtStarts.clear();
+        IPreviewPlayer *player = components.vlc(&parent);
+        ASSERT_NE(player, nullptr) << c.what << ": libvlc 3 with its plug-ins is needed";
+        EXPECT_TRUE(player->available()) << c.what;
+        ASSERT_EQ(libVlcLoadedAtStarts.size(), c.starts) << c.what;
+        // Where nothing loaded libvlc before, the engine ran before it was loaded.
+        if (c.starts && !loadedBefore) {
+            EXPECT_FALSE(libVlcLoadedAtStarts[0]) << c.what;
+        }
+        EXPECT_NE(components.wmp(&parent), nullptr) << c.what;
+        EXPECT_EQ(libVlcLoadedAtStarts.size(), 2 * c.starts) << c.what;
+    }
+    EXPECT_TRUE(WebEngineHtmlView::engineStarted());
 }
 
 TEST(PreviewWeb, TheWindowWithItsRealComponents)

@@ -8,6 +8,7 @@ extern "C" const velmor::WebComponent *velmor_web_component()
         [](QWidget *parent) -> velmor::IHtmlView * { return WebEngineHtmlView::take(parent); },
         [](QWidget *view) { WebEngineHtmlView::keep(qobject_cast<WebEngineHtmlView *>(view)); },
         [] { return WebEngineHtmlView::warmStep(); },
+        [] { WebEngineHtmlView::startEngine(); },
     };
     return &component;
 }

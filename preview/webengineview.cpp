@@ -10,10 +10,13 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
+
+#include <algorithm>
 
 #include <unistd.h>
 
@@ -67,6 +70,12 @@ void WebEngineHtmlView::prepareEnvironment()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
+void WebEngineHtmlView::startEngine()
+{
+    prepareEnvironment();
+    previewProfile();
+}
+
 // One profile for every preview browser of the process, alive until the
 // program quits: a page always goes before its profile.
 namespace {
@@ -106,10 +115,29 @@ QWebEngineProfile *WebEngineHtmlView::previewProfile()
     return profile;
 }
 
+bool WebEngineHtmlView::engineStarted()
+{
+    return sharedProfile();
+}
+
+namespace {
+
+QList<WebEngineHtmlView *> keptViews()
+{
+    QWidget *holder = keeper();
+    return holder ? holder->findChildren<WebEngineHtmlView *>(QString(), Qt::FindDirectChildrenOnly)
+                  : QList<WebEngineHtmlView *>();
+}
+
+} // namespace
+
 WebEngineHtmlView *WebEngineHtmlView::take(QWidget *parent)
 {
-    if (QWidget *holder = keeper()) {
-        if (auto *view = holder->findChild<WebEngineHtmlView *>(QString(), Qt::FindDirectChildrenOnly)) {
+    // One still on its way to the blank page stays kept until it is there.
+    const QList<WebEngineHtmlView *> kept = keptViews();
+    for (WebEngineHtmlView *view : kept) {
+        if (view->blankAndIdle()) {
+            view->m_parked = false;
             view->setParent(parent);
             view->hide();
             return view;
@@ -133,23 +161,31 @@ void WebEngineHtmlView::keep(WebEngineHtmlView *view)
     view->setBodyColours(false, 0xFFFFFF, 0);
     view->hide();
     view->setParent(holder);
+    view->m_parked = true;
+    view->m_blank = false;
+    view->m_blankAsks = 0;
     view->WriteText(QString());
 }
 
 bool WebEngineHtmlView::hasKeptView()
 {
-    QWidget *holder = keeper();
-    return holder && holder->findChild<WebEngineHtmlView *>(QString(), Qt::FindDirectChildrenOnly);
+    const QList<WebEngineHtmlView *> kept = keptViews();
+    return std::any_of(
+        kept.begin(), kept.end(), [](const WebEngineHtmlView *v) { return v->blankAndIdle(); });
+}
+
+bool WebEngineHtmlView::anyViewKept()
+{
+    return !keptViews().isEmpty();
 }
 
 bool WebEngineHtmlView::warmStep()
 {
     if (!sharedProfile()) {
-        prepareEnvironment();
-        previewProfile();
+        startEngine();
         return true;
     }
-    if (!hasKeptView())
+    if (!anyViewKept())
         keep(new WebEngineHtmlView(nullptr));
     return false;
 }
@@ -179,6 +215,16 @@ WebEngineHtmlView::WebEngineHtmlView(QWidget *parent)
         m_document = false;
     });
     connect(this, &QWebEngineView::loadFinished, this, &WebEngineHtmlView::loaded);
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (!m_parked || info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        m_blank = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus
+            && info.url() == QUrl(u"about:blank"_s);
+        // A written page still on its way can swallow the blank asked for
+        // after it: the window's last page ended instead, so ask again.
+        if (!m_blank && m_blankAsks < 3)
+            blankAgainLater();
+    });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
         [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
             renderProcessEnded(int(status), exitCode);
@@ -206,6 +252,20 @@ void WebEngineHtmlView::loaded(bool)
     }
 }
 
+void WebEngineHtmlView::blankAgainLater()
+{
+    // Not from inside the engine's own signal.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_parked && !m_blank) {
+                ++m_blankAsks;
+                WriteText(QString());
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 void WebEngineHtmlView::renderProcessEnded(int status, int exitCode)
 {
     // No document is left and no load will finish; the next load starts a
@@ -213,6 +273,13 @@ void WebEngineHtmlView::renderProcessEnded(int status, int exitCode)
     m_loading = false;
     m_document = false;
     m_bodyText = false;
+    if (m_parked) {
+        // A kept view is blank again before a window takes it.
+        m_blank = false;
+        m_blankAsks = 0;
+        blankAgainLater();
+        return;
+    }
     if (failureHook)
         failureHook(u"The page's render process ended (status %1, exit code %2)"_s.arg(status).arg(exitCode));
 }

@@ -64,9 +64,14 @@ public:
 
     // Chromium's sandbox cannot run as root: off then (call before the first view).
     static void prepareEnvironment();
+    // Starts the engine here and now unless it runs: its start writes to the
+    // process environment, which other threads must not be reading then.
+    static void startEngine();
+    static bool engineStarted();
     // The profile every view's page uses; it lives until the program quits.
     static QWebEngineProfile *previewProfile();
-    // A view for parent: the one kept from a window that went, else a new one.
+    // A view for parent: one kept from a window that went and blank by now,
+    // else a new one.
     static WebEngineHtmlView *take(QWidget *parent);
     // Keeps a view whose window goes, blank and hidden, for the next window
     // (as many as were open at once); they go when the program quits.
@@ -74,8 +79,10 @@ public:
     // The engine's start in steps ahead of the first take: the profile, then
     // one kept view. False when nothing is left to start.
     static bool warmStep();
-    // Whether a kept view waits for the next take.
+    // Whether a kept view waits, blank, for the next take.
     static bool hasKeptView();
+    // Whether any view is kept, blank or on its way there.
+    static bool anyViewKept();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -84,6 +91,8 @@ private:
     void loaded(bool ok);
     void renderProcessEnded(int status, int exitCode);
     void applyBodyColours();
+    void blankAgainLater();
+    bool blankAndIdle() const { return m_parked && m_blank && !m_loading; }
 
     QWebEngineProfile *m_profile = nullptr;
     QTemporaryDir m_bigPages; // pages over the inline limit go through a file
@@ -94,6 +103,12 @@ private:
     bool m_coloursActive = false;
     quint32 m_back = 0xFFFFFF, m_text = 0;
     QObject *m_filtered = nullptr;
+    // Kept between windows: handed out only once the blank page written when
+    // it was kept has loaded; a page asked for while an earlier one is still
+    // on its way can be lost with it.
+    bool m_parked = false;
+    bool m_blank = false;
+    int m_blankAsks = 0; // asked again after the blank was lost
 };
 
 } // namespace velmor
