@@ -20,6 +20,7 @@
 #include "ui/toolkit/sysimagelist.h"
 #include "ui/toolkit/widehelpers.h"
 #include "ui/toolkit/windowhelpers.h"
+#include "platform/files/filename.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -369,7 +370,7 @@ public:
                 web.WriteText(WebTextRefusal(path, size));
             else {
                 web.WriteText(QString());
-                web.Navigate(QUrl::fromLocalFile(path));
+                web.Navigate(FileUrlOf(path));
             }
         }
         web.WaitPageFinishLoading();

@@ -4,6 +4,7 @@
 #include "preview/vlcplayer.h"
 #include "preview/webengineview.h"
 #include "preview/webpages.h"
+#include "platform/files/filename.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,9 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
     EXPECT_FALSE(page.contains(u"<script>"_s));
     EXPECT_TRUE(page.contains(u"file:///tmp/a%20%231%25%3F.jpg"_s));
     EXPECT_TRUE(page.contains(u"<td>-</td>"_s)); // no picture size known
+    // A name that is not UTF-8 keeps its bytes in the address.
+    EXPECT_TRUE(
+        WebPicturePage(FileNameFromBytes("/tmp/caf\xe9.jpg"), row, {}).contains(u"file:///tmp/caf%E9.jpg"_s));
 
     const QString refusal = WebTextRefusal(u"/t/<b>.TXT"_s, kWebTextLimit + 1);
     EXPECT_TRUE(refusal.contains(u"&lt;b&gt;"_s));
@@ -82,7 +86,7 @@ TEST(PreviewPages, BoundsEscapingAndTheLocalOnlyRule)
         { png, "/c/a.jpg", "<img src='data:image/png;base64," },
         { QByteArray("\xFF\xD8\xFF\xE0", 4), "", "<img src='data:image/jpeg;base64,/9j/4A==' />" },
         { QByteArray("<svg onload=x>"), "", nullptr },
-        { QByteArray(), "/c/it's <1>.jpg", "<img src='file:///c/it&#39;s%20%3C1%3E.jpg' />" },
+        { QByteArray(), "/c/it's <1>.jpg", "<img src='file:///c/it%27s%20%3C1%3E.jpg' />" },
     };
     for (const auto &c : covers) {
         VlcAudioInfo withCover;

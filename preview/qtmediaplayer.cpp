@@ -1,6 +1,7 @@
 #include "preview/qtmediaplayer.h"
 
 #include "preview/playertime.h"
+#include "platform/files/filename.h"
 
 #include <QApplication>
 #include <QAudioOutput>
@@ -196,7 +197,7 @@ void QtMediaPlayerView::setPositionSliderEnabled(bool on)
 bool QtMediaPlayerView::load(const QString &path)
 {
     // A file URL built from the path: '#', '%' and '?' stay part of the name.
-    m_player->setSource(QUrl::fromLocalFile(path));
+    m_player->setSource(FileUrlOf(path));
     m_player->stop();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "preview/componentmodule.h"
 #include "preview/qtmediaplayer.h"
 #include "search/run/panel/soundplayback.h"
+#include "platform/files/filename.h"
 
 #include <QAudioOutput>
 #include <QEventLoop>
@@ -26,7 +27,7 @@ public:
 
     bool load(const QString &file, int waitMs, QString &error, qint32 &number) override
     {
-        m_player.setSource(QUrl::fromLocalFile(file));
+        m_player.setSource(FileUrlOf(file));
         QEventLoop wait;
         QTimer timer;
         timer.setSingleShot(true);

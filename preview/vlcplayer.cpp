@@ -9,6 +9,7 @@
 #include "preview/ihtmlview.h"
 #include "preview/webpages.h"
 #include "ui/toolkit/graphics.h"
+#include "platform/files/filename.h"
 
 #include <vlc/vlc.h>
 
@@ -149,7 +150,7 @@ QString VlcAudioInfoPage(const VlcAudioInfo &info, bool dark, quint32 back, quin
             "</style></head><body>"_s;
     QString source = PictureDataUrl(info.coverData);
     if (source.isEmpty() && !info.cover.isEmpty())
-        source = QString::fromLatin1(QUrl::fromLocalFile(info.cover).toEncoded());
+        source = QString::fromLatin1(FileUrlOf(info.cover).toEncoded());
     if (!source.isEmpty())
         html += u"<img src='"_s + HtmlEscape(source) + u"' />"_s;
     const auto row = [](const QString &label, const QString &value) -> QString {

@@ -1,4 +1,5 @@
 #include "preview/webengineview.h"
+#include "platform/files/filename.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -326,7 +327,7 @@ void WebEngineHtmlView::WriteText(const QString &html)
     QFile out(file);
     if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) && out.write(html.toUtf8()) >= 0) {
         out.close();
-        load(QUrl::fromLocalFile(file));
+        load(FileUrlOf(file));
     } else
         setHtml(html.left(kInlineLimit), QUrl(u"file:///"_s));
 }

@@ -8,6 +8,7 @@
 #include "platform/compat/vbval.h"
 #include "platform/formats/formatting.h"
 #include "ui/toolkit/graphics.h"
+#include "platform/files/filename.h"
 
 #include <QUrl>
 
@@ -58,7 +59,7 @@ QString WebPicturePage(const QString &picturePath, const WebPictureRow &row, con
             "td {text-align:left;}.content{word-wrap:break-word; overflow-wrap:break-word;}"
             ".overflow-wrap-hack{  max-width:1px;}</style></head><body><br>"_s;
     // A file URL made from the path's bytes: '#', '%' and '?' stay part of the name.
-    html += u"<img src=\""_s + HtmlEscape(QString::fromLatin1(QUrl::fromLocalFile(picturePath).toEncoded()))
+    html += u"<img src=\""_s + HtmlEscape(QString::fromLatin1(FileUrlOf(picturePath).toEncoded()))
         + u"\"/><br><center Style = 'font-family: verdana,arial; font-size:14px;'><table>"_s;
     html += plainRow(TL(3669, u"Datei :"_s), row.dupname);
     if (row.archiv > 0 && !row.pathA.isEmpty()) {
@@ -149,7 +150,7 @@ ExifPageResult BuildExifPage(const ExifPageRequest &request)
         }
     }
     const QString source
-        = picture.isEmpty() ? QString() : QString::fromLatin1(QUrl::fromLocalFile(picture).toEncoded());
+        = picture.isEmpty() ? QString() : QString::fromLatin1(FileUrlOf(picture).toEncoded());
     result.html = GetExifInfoHtml(request.path, request.key, source, true, true);
     return result;
 }
