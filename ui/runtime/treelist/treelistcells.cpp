@@ -239,6 +239,33 @@ namespace {
 
 constexpr int64_t InlineLimit = int64_t(1) << 39; // payload numbers lie in [-limit, limit)
 
+// A date as the walk makes it (an OLE date of a whole second from 1970 on:
+// whole days plus the day's fraction) as its seconds + 1; 0 where the date is
+// any other double, which must then be kept whole.
+constexpr int64_t UnixDay = 25569;
+constexpr int64_t DaySeconds = 86400;
+constexpr uint64_t MostDateCode = (uint64_t(1) << StringArena::OffsetBits) - 1;
+
+double dateOfCode(uint64_t code)
+{
+    const uint64_t seconds = code - 1;
+    return double(int64_t(seconds / DaySeconds) + UnixDay) + double(seconds % DaySeconds) / 86400.0;
+}
+
+uint64_t dateCode(double date)
+{
+    if (!(date > double(UnixDay) && date < double(UnixDay + int64_t(MostDateCode / DaySeconds))))
+        return 0;
+    const auto days = int64_t(date);
+    const int64_t second = std::llround((date - double(days)) * double(DaySeconds));
+    if (second <= 0 || second >= DaySeconds)
+        return 0; // whole days are integers already
+    const uint64_t code = uint64_t(days - UnixDay) * DaySeconds + uint64_t(second) + 1;
+    // Kept only when it reads back bit for bit.
+    const double back = dateOfCode(code);
+    return std::memcmp(&back, &date, sizeof date) == 0 ? code : 0;
+}
+
 } // namespace
 
 void TreeListModel::storeNumber(Cell &c, uint8_t type, uint64_t bits)
@@ -264,6 +291,14 @@ void TreeListModel::storeNumber(Cell &c, uint8_t type, uint64_t bits)
         c.set(type, uint64_t(inlined) & ((uint64_t(1) << StringArena::OffsetBits) - 1));
         return;
     }
+    if (type == CellDouble) {
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (const uint64_t code = dateCode(d)) {
+            c.set(type, code, Cell::DateSeconds);
+            return;
+        }
+    }
     const StringArena::Ref ref = m_arena.addBytes(&bits, sizeof bits);
     c.set(type, ref.offset, Cell::InArena);
 }
@@ -274,6 +309,12 @@ uint64_t TreeListModel::numberBits(const Cell &c) const
     if (c.bits & Cell::InArena) {
         uint64_t bits;
         std::memcpy(&bits, m_arena.data(payload), sizeof bits);
+        return bits;
+    }
+    if (c.bits & Cell::DateSeconds) {
+        const double d = dateOfCode(payload);
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof d);
         return bits;
     }
     if (c.type() == CellInt || c.type() == CellDouble) {

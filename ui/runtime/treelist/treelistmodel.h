@@ -297,6 +297,9 @@ private:
     {
         static constexpr uint8_t TypeMask = 7;
         static constexpr uint8_t InArena = 8; // a number kept in the arena
+        // A double that is a file's date of a whole second, kept in the
+        // payload as the seconds (see DateCode): no arena record per row.
+        static constexpr uint8_t DateSeconds = 0x10;
         static constexpr uint8_t Shared = 0x80; // its record belongs to another cell (freed with that one)
         KeyId key;
         uint8_t bits;
