@@ -8,11 +8,13 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
@@ -688,4 +690,167 @@ TEST(TreeListRecords, NumbersWrittenAsNumbersAreTheirJoinedText)
     EXPECT_TRUE(viaNumbers.setCellNumbers(gone, numbersKey, cases[0].numbers.data(), 5));
     EXPECT_EQ(TreeListRecords::encode(viaNumbers, numbersRoot), TreeListRecords::encode(viaText, textRoot));
     EXPECT_TRUE(viaNumbers.checkInvariants().isEmpty());
+}
+
+// A leading cell made from the cell before it (a display name that is the
+// name, a date's text that one date always has) reads, lists, finds, sorts
+// and saves as the row's own write would, whatever the row writes there, and
+// keeps what it read when its source is written again.
+TEST(TreeListRecords, DerivedLeadingCellsReadAndSaveAsWrittenOnes)
+{
+    struct Write
+    {
+        const char16_t *key;
+        QVariant value;
+        const char16_t *copyOf = nullptr; // setCellTextOf from that key
+    };
+    const QVariant zero(qlonglong(0));
+    const double d1 = double(25569 + 20454) + 37123.0 / 86400.0, d2 = d1 + 1.0 / 86400.0,
+                 d3 = d1 + 2.0 / 86400.0, notWhole = d1 + 1e-9;
+    const QString t1 = u"01.01.2026 10:18:43"_s, t2 = u"01.01.2026 10:18:44"_s;
+    const auto name = [](const char16_t *n) { return Write { u"", QString::fromUtf16(n) }; };
+    const Write copy { u"dupname", {}, u"" }, qnr0 { u"qnr", zero }, path { u"path", u"/x"_s };
+    const struct
+    {
+        const char *what;
+        std::vector<Write> writes; // after archiv=0 and tmppath=""
+    } cases[] = {
+        { "name copied, date text",
+            { name(u"a.txt"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "same texts written",
+            { name(u"b"), { u"dupname", u"b"_s }, qnr0, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "another text for a known date",
+            { name(u"c"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", u"other"_s } } },
+        { "a display name of its own",
+            { name(u"d"), { u"dupname", u"D!"_s }, qnr0, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "no date text", { name(u"e"), copy, qnr0, path, { u"dateVal", d2 } } },
+        { "date text out of place", { name(u"f"), copy, qnr0, { u"date", t1 }, path, { u"dateVal", d1 } } },
+        { "sources written again",
+            { name(u"g"), copy, qnr0, path, { u"dateVal", d2 }, { u"date", t2 }, name(u"g2"),
+                { u"dateVal", d3 } } },
+        { "own source number",
+            { name(u"h"), copy, { u"qnr", qlonglong(3) }, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "date text as a number",
+            { name(u"i"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", qlonglong(5) } } },
+        { "date text again, then another",
+            { name(u"j"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", t1 }, { u"date", t1 },
+                { u"date", u"x"_s } } },
+        { "a date of no whole second",
+            { name(u"k"), copy, qnr0, path, { u"dateVal", notWhole }, { u"date", t2 } } },
+        { "copy of another cell", { name(u"l"), { u"dupname", {}, u"path" }, qnr0, path } },
+        { "derived text copied on",
+            { name(u"m"), copy, qnr0, path, { u"dateVal", d2 }, { u"date", t2 },
+                { u"dateE", {}, u"date" } } },
+    };
+    TreeListModel lead, plain;
+    for (TreeListModel *m : { &lead, &plain }) {
+        for (const char16_t *k :
+            { u"archiv", u"tmppath", u"dupname", u"qnr", u"path", u"dateVal", u"date", u"dateE" })
+            m->keyId(k);
+    }
+    using D = TreeListModel::Derived;
+    const auto key = [&](const char16_t *k) { return lead.keyId(k); };
+    // A derived cell needs a place after its source.
+    EXPECT_FALSE(lead.setLeadingCells(
+        { { key(u"dupname"), QString() } }, { 0 }, { { TreeListModel::CaptionKey, D::Copy } }));
+    ASSERT_TRUE(lead.setLeadingCells(
+        { { key(u"archiv"), zero }, { key(u"tmppath"), QString() }, { key(u"dupname"), QString() },
+            { key(u"qnr"), zero }, { key(u"date"), QString() } },
+        { 0, 0, 1, 1, 3 },
+        { {}, {}, { TreeListModel::CaptionKey, D::Copy }, {}, { key(u"dateVal"), D::ByValue } }));
+    // A row that is gone leaves nothing to the next row in its place.
+    const TreeListRowId root = lead.addRow(u"root"_s);
+    const TreeListRowId gone = lead.addChild(root);
+    ASSERT_TRUE(lead.addLeadingCells(gone));
+    lead.setCellText(gone, TreeListModel::CaptionKey, u"z"_s);
+    lead.setCellTextOf(gone, key(u"dupname"), TreeListModel::CaptionKey);
+    lead.removeRow(gone);
+    plain.addRow(u"root"_s);
+    for (TreeListModel *m : { &lead, &plain }) {
+        const TreeListRowId group = m->addChild(m->topLevelRow(0), u"g"_s);
+        for (const auto &c : cases) {
+            const TreeListRowId row = m->addChild(group);
+            if (m == &lead) {
+                ASSERT_TRUE(m->addLeadingCells(row));
+            } else {
+                m->setCell(row, u"archiv", zero);
+                m->setCell(row, u"tmppath", QString());
+            }
+            for (const Write &w : c.writes) {
+                if (w.copyOf)
+                    m->setCellTextOf(row, m->keyId(w.key), m->keyId(w.copyOf));
+                else if (w.value.typeId() == QMetaType::QString)
+                    m->setCellText(row, m->keyId(w.key), w.value.toString());
+                else
+                    m->setCell(row, w.key, w.value);
+            }
+        }
+    }
+    const auto listed = [](TreeListModel &m, TreeListRowId row) {
+        QStringList out;
+        for (const auto &[k, v] : m.cells(row))
+            out << m.keyName(k) + u'=' + QString::fromLatin1(v.typeName()) + u':' + v.toString();
+        return out.join(u' ').toStdString();
+    };
+    const TreeListRowId leadGroup = lead.child(lead.topLevelRow(0), 0);
+    const TreeListRowId plainGroup = plain.child(plain.topLevelRow(0), 0);
+    const auto same = [&](const char *when) {
+        for (int k = 0; k < int(std::size(cases)); ++k) {
+            const TreeListRowId a = lead.child(leadGroup, k), b = plain.child(plainGroup, k);
+            const std::string what = std::string(when) + ": " + cases[k].what;
+            EXPECT_EQ(listed(lead, a), listed(plain, b)) << what;
+            for (const char16_t *k2 : { u"dupname", u"date", u"dateE" }) {
+                EXPECT_EQ(lead.cell(a, k2), plain.cell(b, k2)) << what;
+                EXPECT_EQ(lead.cellText(a, lead.keyId(k2)), plain.cellText(b, plain.keyId(k2))) << what;
+                EXPECT_EQ(lead.cellNumber(a, lead.keyId(k2)), plain.cellNumber(b, plain.keyId(k2))) << what;
+            }
+        }
+        EXPECT_EQ(TreeListRecords::encode(lead, lead.topLevelRow(0)),
+            TreeListRecords::encode(plain, plain.topLevelRow(0)))
+            << when;
+        for (const auto &[k, text] : { std::pair { u"date", t1 }, { u"date", t2 }, { u"dupname", u"b"_s },
+                 { u"dupname", u"g"_s }, { u"date", QString() } })
+            EXPECT_EQ(
+                lead.find(0, lead.rowCount() - 1, k, text), plain.find(0, plain.rowCount() - 1, k, text))
+                << when;
+        EXPECT_TRUE(lead.checkInvariants().isEmpty()) << when;
+    };
+    same("as written");
+    QString error;
+    TreeListModel loaded;
+    const TreeListRowId top
+        = TreeListRecords::decode(loaded, 0, TreeListRecords::encode(lead, lead.topLevelRow(0)), &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    EXPECT_EQ(TreeListRecords::encode(loaded, top), TreeListRecords::encode(plain, plain.topLevelRow(0)));
+    for (TreeListModel *m : { &lead, &plain })
+        m->sortAll(u"date", 1);
+    for (int k = 0; k < int(std::size(cases)); ++k)
+        EXPECT_EQ(lead.captionText(lead.child(leadGroup, k)), plain.captionText(plain.child(plainGroup, k)));
+    same("sorted");
+    // Replaced texts pile up until the arena is copied: the derived texts move with it.
+    const TreeListRowId churner = lead.addChild(lead.topLevelRow(0), u"c"_s);
+    const TreeListModel::KeyId churn = lead.keyId(u"churn");
+    const QString big(4096, u'x');
+    for (int k = 0; k < 20000; ++k)
+        lead.setCell(churner, churn, QString(big + QString::number(k)));
+    lead.removeRow(churner);
+    same("after the arena is copied");
+    // Rows read from several threads at once, as the end-of-search check does.
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong { 0 };
+    const TreeListModel::KeyId leadDate = lead.keyId(u"date"), plainDate = plain.keyId(u"date");
+    const TreeListModel::KeyId leadName = lead.keyId(u"dupname"), plainName = plain.keyId(u"dupname");
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int k = 0; k < int(std::size(cases)); ++k) {
+                const TreeListRowId a = lead.child(leadGroup, k), b = plain.child(plainGroup, k);
+                if (lead.cellText(a, leadDate) != plain.cellText(b, plainDate)
+                    || lead.cellText(a, leadName) != plain.cellText(b, plainName))
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &t : readers)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
 }

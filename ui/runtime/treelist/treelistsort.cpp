@@ -81,14 +81,16 @@ void TreeListModel::sortParents(const uint32_t *parents, size_t count, SortScrat
         if (j + 2 * Ahead < n)
             __builtin_prefetch(m_rows[w.live[j + 2 * Ahead]].cells);
         if (j + Ahead < n && w.ids[0] != NoKey) {
-            const Cell *ahead = findCell(m_rows[w.live[j + Ahead]], w.ids[0]);
+            Cell madeAhead {};
+            const Cell *ahead = findCell(m_rows[w.live[j + Ahead]], w.ids[0], madeAhead);
             if (ahead && ahead->type() == CellString && ahead->payload() != 0)
                 __builtin_prefetch(m_arena.data(ahead->payload()));
         }
         const Row &r = m_rows[w.live[j]];
         for (size_t i = 0; i < keys; ++i) {
             SortScratch::Field &f = w.fields[j * keys + i];
-            const Cell *cell = w.ids[i] == NoKey ? nullptr : findCell(r, w.ids[i]);
+            Cell made {};
+            const Cell *cell = w.ids[i] == NoKey ? nullptr : findCell(r, w.ids[i], made);
             const int kind = w.keys[qsizetype(i)].kind;
             const bool numeric
                 = cell && (cell->type() == CellInt || cell->type() == CellDouble || cell->type() == CellBool);
