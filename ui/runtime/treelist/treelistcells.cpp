@@ -591,7 +591,11 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
         // The row written last grows where it stands, one cell at a time;
         // another row moves into twice the room.
         const uint16_t want = hint > r.cellCount ? hint : uint16_t(r.cellCount + 1);
-        if (m_cellPool.extend(r.cells, r.cellCap, want)) {
+        if (r.cellCap == 0) {
+            // A row's first cells: the room rows of its level end up with, no more.
+            r.cells = m_cellPool.allocate(want);
+            r.cellCap = want;
+        } else if (m_cellPool.extend(r.cells, r.cellCap, want)) {
             r.cellCap = want;
         } else {
             const uint16_t cap
