@@ -717,6 +717,17 @@ void ResultRows::writeFileRow(
             fileDate(r.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowFileAttributes) {
             m_Grid.setCellInt(row, key(Cell_attr), r.Attributes);
+            if (!m_Attr2Leading) {
+                // One text per attribute number: the grid keeps it once. After the
+                // name, the folder and what the settings show, the number.
+                const int rich = m_Settings.m_bUnicodeSupport ? 1 : 0;
+                const int at = 2 + rich + (m_Settings.m_bShowFileSize ? 1 : 0)
+                    + (m_Settings.m_bShowFileDateModified ? 1 + rich : 0)
+                    + (m_Settings.m_bShowFileDateCreated ? 2 + rich : 0) + 1;
+                m_Grid.addDerivedLeadingCell(lateKey(m_Attr2Key, u"attr2"), uint16_t(at),
+                    { key(Cell_attr), TreeListModel::Derived::ByValue });
+                m_Attr2Leading = true;
+            }
             m_Grid.setCellText(row, lateKey(m_Attr2Key, u"attr2"), attributeText(r.Attributes));
         }
 

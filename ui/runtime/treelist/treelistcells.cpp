@@ -125,10 +125,30 @@ bool TreeListModel::setLeadingCells(const std::vector<std::pair<KeyId, QVariant>
         }
         made.push_back(c);
     }
+    // Rows that read the cells in place keep them as their own.
+    for (uint32_t s = 1; s < m_rows.size(); ++s) {
+        if ((m_rows[s].flags & Alive) && (m_rows[s].flags & Leading))
+            spreadLeading(s);
+    }
     m_leading = std::move(made);
     m_leadingAt = places.empty() ? std::vector<uint16_t>(m_leading.size(), 0) : places;
     m_leadingDerived = std::move(derivedOf);
     m_derived = std::move(derived);
+    return true;
+}
+
+bool TreeListModel::addDerivedLeadingCell(KeyId key, uint16_t place, Derivation derivation)
+{
+    if (derivation.how == Derived::No || place == 0 || key == CaptionKey || key >= m_keyNames.size()
+        || derivation.from == key || derivation.from >= m_keyNames.size() || m_derived.size() >= 3
+        || leadingIndex(key) >= 0 || (!m_leadingAt.empty() && place < m_leadingAt.back()))
+        return false;
+    Cell c = Cell::make(key);
+    c.set(CellString, 0);
+    m_leading.push_back(c);
+    m_leadingAt.push_back(place);
+    m_leadingDerived.push_back(int8_t(m_derived.size()));
+    m_derived.push_back(DerivedCell { derivation.from, derivation.how, {} });
     return true;
 }
 

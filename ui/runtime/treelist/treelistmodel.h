@@ -204,6 +204,10 @@ public:
     };
     bool setLeadingCells(const std::vector<std::pair<KeyId, QVariant>> &cells,
         const std::vector<uint16_t> &places = {}, const std::vector<Derivation> &derivations = {});
+    // Appends a derived leading cell after the others, at a place no
+    // earlier than theirs: rows given the leading cells before lack it, as
+    // any row lacks a derived cell it has not written.
+    bool addDerivedLeadingCell(KeyId key, uint16_t place, Derivation derivation);
     // Gives a row without cells the leading cells; false when it has cells
     // or there are none.
     bool addLeadingCells(TreeListRowId row);

@@ -861,3 +861,64 @@ TEST(TreeListRecords, DerivedLeadingCellsReadAndSaveAsWrittenOnes)
         t.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+// Rows read the same when a derived leading cell is added after them and
+// when the leading cells are replaced while they use them.
+TEST(TreeListRecords, LeadingCellsChangedUnderRowsKeepWhatTheyRead)
+{
+    TreeListModel lead, plain;
+    for (TreeListModel *m : { &lead, &plain }) {
+        for (const char16_t *k : { u"archiv", u"dupname", u"path", u"attr", u"attr2" })
+            m->keyId(k);
+    }
+    using D = TreeListModel::Derived;
+    const QVariant zero(qlonglong(0));
+    ASSERT_TRUE(
+        lead.setLeadingCells({ { lead.keyId(u"archiv"), zero }, { lead.keyId(u"dupname"), QString() } },
+            { 0, 1 }, { {}, { TreeListModel::CaptionKey, D::Copy } }));
+    const struct
+    {
+        const char16_t *name;
+        qint64 attr;
+        const char16_t *text;
+    } rows[] = { { u"a", 128, u"N" }, { u"b", 32, u"A" }, { u"c", 128, u"N" }, { u"d", 128, u"other" },
+        { u"e", 32, u"A" } };
+    std::vector<TreeListRowId> leadRows, plainRows;
+    const TreeListRowId leadRoot = lead.addRow(u"root"_s), plainRoot = plain.addRow(u"root"_s);
+    const auto fill = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            for (TreeListModel *m : { &lead, &plain }) {
+                const TreeListRowId row = m->addChild(m == &lead ? leadRoot : plainRoot);
+                if (m == &lead)
+                    ASSERT_TRUE(m->addLeadingCells(row));
+                else
+                    m->setCell(row, u"archiv", zero);
+                m->setCellText(row, TreeListModel::CaptionKey, QString::fromUtf16(rows[k].name));
+                m->setCellTextOf(row, m->keyId(u"dupname"), TreeListModel::CaptionKey);
+                m->setCellText(row, m->keyId(u"path"), u"/x"_s);
+                m->setCellInt(row, m->keyId(u"attr"), rows[k].attr);
+                m->setCellText(row, m->keyId(u"attr2"), QString::fromUtf16(rows[k].text));
+                (m == &lead ? leadRows : plainRows).push_back(row);
+            }
+        }
+    };
+    const auto same = [&](const char *when) {
+        for (size_t k = 0; k < leadRows.size(); ++k) {
+            EXPECT_EQ(lead.cells(leadRows[k]).size(), plain.cells(plainRows[k]).size()) << when << k;
+            for (const char16_t *key : { u"archiv", u"dupname", u"attr2" })
+                EXPECT_EQ(lead.cell(leadRows[k], key), plain.cell(plainRows[k], key)) << when << k;
+        }
+        EXPECT_EQ(TreeListRecords::encode(lead, leadRoot), TreeListRecords::encode(plain, plainRoot)) << when;
+        EXPECT_TRUE(lead.checkInvariants().isEmpty()) << when;
+    };
+    fill(0, 2);
+    // Only after the others, for a key no leading cell has.
+    EXPECT_FALSE(lead.addDerivedLeadingCell(lead.keyId(u"attr2"), 0, { lead.keyId(u"attr"), D::ByValue }));
+    EXPECT_FALSE(lead.addDerivedLeadingCell(lead.keyId(u"dupname"), 3, { lead.keyId(u"attr"), D::ByValue }));
+    ASSERT_TRUE(lead.addDerivedLeadingCell(lead.keyId(u"attr2"), 3, { lead.keyId(u"attr"), D::ByValue }));
+    same("added");
+    fill(2, std::size(rows));
+    same("written after");
+    ASSERT_TRUE(lead.setLeadingCells({ { lead.keyId(u"path"), QString() } }, { 0 }));
+    same("replaced");
+}
