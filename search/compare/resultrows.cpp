@@ -185,11 +185,25 @@ ResultRows::ResultRows(TreeListModel &grid, const CompareSettings &settings, Com
     // Interned once: the grid folds the case of a key on every lookup by name.
     for (int k = 0; k < CellKeyCount; ++k)
         m_Keys[size_t(k)] = m_Grid.keyId(QStringView(kCellKeys[k]));
-    // What a file row that is no member begins with, and its source number 0
-    // after its name and display name: the grid keeps them once.
-    m_Grid.setLeadingCells({ { key(Cell_archiv), QVariant(qlonglong(0)) }, { key(Cell_tmppath), QString() },
-                               { key(Cell_qnr), QVariant(qlonglong(0)) } },
-        { 0, 0, 2 });
+    // What a file row that is no member begins with, its display name (its
+    // name), its source number 0 and its date's text (one per date): the grid
+    // keeps them once. Places count the row's own cells before each.
+    using Derivation = TreeListModel::Derivation;
+    using Derived = TreeListModel::Derived;
+    const uint16_t dateAt
+        = uint16_t(1 + 1 + (m_Settings.m_bUnicodeSupport ? 1 : 0) + (m_Settings.m_bShowFileSize ? 1 : 0) + 1);
+    std::vector<std::pair<TreeListModel::KeyId, QVariant>> cells {
+        { key(Cell_archiv), QVariant(qlonglong(0)) }, { key(Cell_tmppath), QString() },
+        { key(Cell_dupname), QString() }, { key(Cell_qnr), QVariant(qlonglong(0)) }
+    };
+    std::vector<uint16_t> places { 0, 0, 1, 1 };
+    std::vector<Derivation> derivations { {}, {}, { TreeListModel::CaptionKey, Derived::Copy }, {} };
+    if (m_Settings.m_bShowFileDateModified) {
+        cells.emplace_back(key(Cell_date), QString());
+        places.push_back(dateAt);
+        derivations.push_back({ key(Cell_dateVal), Derived::ByValue });
+    }
+    m_Grid.setLeadingCells(cells, places, derivations);
 }
 
 ResultRows::~ResultRows()
@@ -703,6 +717,17 @@ void ResultRows::writeFileRow(
             fileDate(r.DateCreated, key(Cell_dateEval), key(Cell_dateE), key(Cell_RTFdateE));
         if (m_Settings.m_bShowFileAttributes) {
             m_Grid.setCellInt(row, key(Cell_attr), r.Attributes);
+            if (!m_Attr2Leading) {
+                // One text per attribute number: the grid keeps it once. After the
+                // name, the folder and what the settings show, the number.
+                const int rich = m_Settings.m_bUnicodeSupport ? 1 : 0;
+                const int at = 2 + rich + (m_Settings.m_bShowFileSize ? 1 : 0)
+                    + (m_Settings.m_bShowFileDateModified ? 1 + rich : 0)
+                    + (m_Settings.m_bShowFileDateCreated ? 2 + rich : 0) + 1;
+                m_Grid.addDerivedLeadingCell(lateKey(m_Attr2Key, u"attr2"), uint16_t(at),
+                    { key(Cell_attr), TreeListModel::Derived::ByValue });
+                m_Attr2Leading = true;
+            }
             m_Grid.setCellText(row, lateKey(m_Attr2Key, u"attr2"), attributeText(r.Attributes));
         }
 

@@ -155,6 +155,7 @@ private:
     TreeListRowId m_Root = 0;
     std::array<TreeListModel::KeyId, CellKeyCount> m_Keys {};
     TreeListModel::KeyId m_Attr2Key = kNoKey;
+    bool m_Attr2Leading = false; // the file rows' attribute text is a derived leading cell
     TreeListModel::KeyId m_FidKey = kNoKey;
     TreeListModel::KeyId m_ArchiveFidKey = kNoKey;
     // The identity text of each archive as its first member row saw it: its

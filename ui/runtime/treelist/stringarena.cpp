@@ -110,9 +110,9 @@ template<class Char> bool StringArena::tryNumbers(const Char *text, size_t n, Re
     return true;
 }
 
-StringArena::Ref StringArena::keepNumbers(size_t n, uint8_t *out, size_t used)
+StringArena::Ref StringArena::keepNumbers(size_t n, uint8_t *out, size_t used, bool lastApart)
 {
-    out[0] = uint8_t(used - 1);
+    out[0] = uint8_t((used - 1) | (lastApart ? LastApart : 0));
     uint64_t offset = 0;
     char *dst = reserve(used, false, offset);
     const uint32_t word = uint32_t(n) | NumbersBits;
@@ -157,6 +157,24 @@ bool StringArena::addNumbers(const uint64_t *values, size_t count, Ref &ref)
     }
     if (n < MinNumbers || n > MostNumbers || used >= (n + 1) / 2)
         return false;
+    // The last as its distance from the one before where that is shorter
+    // (a file's change time next to its modification time).
+    if (count >= 2) {
+        const uint64_t last = values[count - 1], before = values[count - 2];
+        const uint64_t apart = last - before;
+        const uint64_t zigzag = (apart << 1) ^ uint64_t(int64_t(apart) >> 63);
+        size_t lastBytes = 0, apartBytes = 0;
+        for (uint64_t v = last; lastBytes == 0 || v != 0; v >>= 7)
+            ++lastBytes;
+        for (uint64_t v = zigzag; apartBytes == 0 || v != 0; v >>= 7)
+            ++apartBytes;
+        if (apartBytes < lastBytes) {
+            used -= lastBytes;
+            appendNumber(out, sizeof out, used, zigzag);
+            ref = keepNumbers(n, out, used, true);
+            return true;
+        }
+    }
     ref = keepNumbers(n, out, used);
     return true;
 }
@@ -178,6 +196,36 @@ uint64_t nextNumber(const uint8_t *in, size_t &k, size_t bytes)
     return value;
 }
 
+// The numbers of a record one by one, the last one made whole again when it
+// is kept as its distance from the one before.
+class NumberReader
+{
+public:
+    explicit NumberReader(const char *src)
+        : m_in(reinterpret_cast<const uint8_t *>(src))
+        , m_bytes(m_in[0] & ~StringArena::LastApart)
+        , m_apart(m_in[0] & StringArena::LastApart)
+    { }
+    bool more() const { return m_k <= m_bytes; }
+    uint64_t next()
+    {
+        uint64_t value = nextNumber(m_in, m_k, m_bytes);
+        if (m_apart && !more()) {
+            const uint64_t apart = (value >> 1) ^ (0 - (value & 1));
+            value = m_before + apart;
+        }
+        m_before = value;
+        return value;
+    }
+
+private:
+    const uint8_t *m_in;
+    size_t m_bytes;
+    bool m_apart;
+    size_t m_k = 1;
+    uint64_t m_before = 0;
+};
+
 } // namespace
 
 void StringArena::unpack(uint32_t lengthWord, const char *src, qsizetype n, char16_t *out)
@@ -187,11 +235,10 @@ void StringArena::unpack(uint32_t lengthWord, const char *src, qsizetype n, char
             out[i] = kPacked[(uint8_t(src[i / 2]) >> ((i & 1) * 4)) & 15];
         return;
     }
-    const auto *in = reinterpret_cast<const uint8_t *>(src);
-    const size_t bytes = in[0];
+    NumberReader in(src);
     qsizetype at = 0;
-    for (size_t k = 1; k <= bytes && at < n;) {
-        uint64_t value = nextNumber(in, k, bytes);
+    while (in.more() && at < n) {
+        uint64_t value = in.next();
         if (at > 0)
             out[at++] = u':';
         char16_t digits[20];
@@ -210,11 +257,10 @@ int StringArena::numbers(uint64_t offset, uint64_t *out, int capacity) const
     const uint32_t word = lengthWord(offset);
     if (offset == 0 || (word & NumbersBits) != NumbersBits)
         return -1;
-    const auto *in = reinterpret_cast<const uint8_t *>(data(offset));
-    const size_t bytes = in[0];
+    NumberReader in(data(offset));
     int count = 0;
-    for (size_t k = 1; k <= bytes;) {
-        const uint64_t value = nextNumber(in, k, bytes);
+    while (in.more()) {
+        const uint64_t value = in.next();
         if (count == capacity)
             return -1;
         out[count++] = value;

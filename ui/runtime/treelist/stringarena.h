@@ -27,6 +27,9 @@ public:
     // the numbers (never wide, so the pair means nothing else).
     static constexpr uint32_t NumbersBits = WideBit | PackedBit;
     static bool isWide(uint32_t lengthWord) { return (lengthWord & NumbersBits) == WideBit; }
+    // In a record of numbers, on its byte count: the last number is kept as
+    // its distance from the one before (zigzag), which takes fewer bytes.
+    static constexpr uint8_t LastApart = 0x80;
     static constexpr int OffsetBits = 40;
 
     struct Ref
@@ -98,7 +101,7 @@ private:
     template<class Char> bool tryPacked(const Char *text, size_t n, Ref &ref);
     template<class Char> bool tryNumbers(const Char *text, size_t n, Ref &ref);
     // A record of numbers: n the text's length, out[1..used) the numbers' bytes.
-    Ref keepNumbers(size_t n, uint8_t *out, size_t used);
+    Ref keepNumbers(size_t n, uint8_t *out, size_t used, bool lastApart = false);
     // A packed text's or numbers' n characters.
     static void unpack(uint32_t lengthWord, const char *src, qsizetype n, char16_t *out);
 

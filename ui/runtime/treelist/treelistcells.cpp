@@ -57,7 +57,16 @@ TreeListModel::KeyId TreeListModel::keyId(QStringView key)
     return id;
 }
 
-TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key) const
+TreeListModel::Cell *TreeListModel::findOwnCell(Row &r, KeyId key) const
+{
+    for (uint16_t i = 0; i < r.cellCount; ++i) {
+        if (r.cells[i].key == key)
+            return &r.cells[i];
+    }
+    return nullptr;
+}
+
+const TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key, Cell &made) const
 {
     for (uint16_t i = 0; i < r.cellCount; ++i) {
         if (r.cells[i].key == key)
@@ -65,36 +74,149 @@ TreeListModel::Cell *TreeListModel::findCell(const Row &r, KeyId key) const
     }
     // Read only: a write spreads them into the row first (cellForWrite).
     if (r.flags & Leading) {
-        for (const Cell &c : m_leading) {
-            if (c.key == key)
-                return const_cast<Cell *>(&c);
+        for (size_t j = 0; j < m_leading.size(); ++j) {
+            if (m_leading[j].key != key)
+                continue;
+            if (m_leadingDerived[j] < 0)
+                return &m_leading[j];
+            if (!leadingPresent(r, j))
+                return nullptr;
+            made = leadingValue(r, j);
+            return &made;
         }
     }
     return nullptr;
 }
 
-bool TreeListModel::setLeadingCells(
-    const std::vector<std::pair<KeyId, QVariant>> &cells, const std::vector<uint16_t> &places)
+bool TreeListModel::setLeadingCells(const std::vector<std::pair<KeyId, QVariant>> &cells,
+    const std::vector<uint16_t> &places, const std::vector<Derivation> &derivations)
 {
     if (!places.empty() && (places.size() != cells.size() || !std::is_sorted(places.begin(), places.end())))
         return false;
+    if (!derivations.empty() && derivations.size() != cells.size())
+        return false;
     std::vector<Cell> made;
-    for (const auto &[key, value] : cells) {
+    std::vector<int8_t> derivedOf;
+    std::vector<DerivedCell> derived;
+    for (size_t j = 0; j < cells.size(); ++j) {
+        const auto &[key, value] = cells[j];
         if (key == CaptionKey || key >= m_keyNames.size())
             return false;
+        const Derivation how = derivations.empty() ? Derivation() : derivations[j];
         Cell c = Cell::make(key);
-        storeCell(c, value);
-        // Nothing in the arena: the rows share these cells.
-        if (c.payload() != 0 || (c.bits & Cell::InArena) || c.type() == CellEmpty)
-            return false;
+        if (how.how != Derived::No) {
+            // Made from a cell before it, which the row must have first.
+            const uint16_t place = places.empty() ? 0 : places[j];
+            if (place == 0 || how.from == key || how.from >= m_keyNames.size() || derived.size() >= 3)
+                return false;
+            c.set(CellString, 0);
+            derivedOf.push_back(int8_t(derived.size()));
+            derived.push_back(DerivedCell { how.from, how.how, {} });
+        } else {
+            storeCell(c, value);
+            // Nothing in the arena: the rows share these cells.
+            if (c.payload() != 0 || (c.bits & Cell::InArena) || c.type() == CellEmpty)
+                return false;
+            derivedOf.push_back(-1);
+        }
         for (const Cell &other : made) {
             if (other.key == key)
                 return false;
         }
         made.push_back(c);
     }
+    // Rows that read the cells in place keep them as their own.
+    for (uint32_t s = 1; s < m_rows.size(); ++s) {
+        if ((m_rows[s].flags & Alive) && (m_rows[s].flags & Leading))
+            spreadLeading(s);
+    }
     m_leading = std::move(made);
     m_leadingAt = places.empty() ? std::vector<uint16_t>(m_leading.size(), 0) : places;
+    m_leadingDerived = std::move(derivedOf);
+    m_derived = std::move(derived);
+    return true;
+}
+
+bool TreeListModel::addDerivedLeadingCell(KeyId key, uint16_t place, Derivation derivation)
+{
+    if (derivation.how == Derived::No || place == 0 || key == CaptionKey || key >= m_keyNames.size()
+        || derivation.from == key || derivation.from >= m_keyNames.size() || m_derived.size() >= 3
+        || leadingIndex(key) >= 0 || (!m_leadingAt.empty() && place < m_leadingAt.back()))
+        return false;
+    Cell c = Cell::make(key);
+    c.set(CellString, 0);
+    m_leading.push_back(c);
+    m_leadingAt.push_back(place);
+    m_leadingDerived.push_back(int8_t(m_derived.size()));
+    m_derived.push_back(DerivedCell { derivation.from, derivation.how, {} });
+    return true;
+}
+
+TreeListModel::Cell TreeListModel::leadingValue(const Row &r, size_t j) const
+{
+    const int8_t d = m_leadingDerived[j];
+    if (d < 0)
+        return m_leading[j];
+    // The source sits just before the place (a derived cell is taken only so).
+    const DerivedCell &how = m_derived[size_t(d)];
+    const uint16_t at = uint16_t(m_leadingAt[j] - 1);
+    Cell c = Cell::make(m_leading[j].key);
+    if (at < r.cellCount && r.cells[at].key == how.from) {
+        const Cell &source = r.cells[at];
+        const uint64_t offset
+            = how.how == Derived::Copy ? source.payload() : how.texts.value(sourceValue(source), 0);
+        c.set(CellString, offset, Cell::Shared);
+    }
+    return c;
+}
+
+bool TreeListModel::writeMovesLeading(const Row &r, KeyId key) const
+{
+    for (size_t j = 0; j < m_leading.size(); ++j) {
+        const int8_t d = m_leadingDerived[j];
+        if (d < 0)
+            continue;
+        if (m_leading[j].key == key)
+            return true;
+        if (m_derived[size_t(d)].from == key && (r.derived >> d & 1))
+            return true;
+    }
+    return false;
+}
+
+bool TreeListModel::writeDerived(uint32_t s, int j, QStringView text, KeyId copyOf)
+{
+    Row &r = m_rows[s];
+    const int8_t d = m_leadingDerived[size_t(j)];
+    if (d < 0 || (r.derived >> d & 1) || r.cellCount == 0 || r.cellCount != m_leadingAt[size_t(j)])
+        return false;
+    DerivedCell &how = m_derived[size_t(d)];
+    const Cell &source = r.cells[r.cellCount - 1];
+    if (source.key != how.from)
+        return false;
+    if (how.how == Derived::Copy) {
+        if (source.type() != CellString)
+            return false;
+        if (copyOf != how.from && !m_arena.equals(source.payload(), text, Qt::CaseSensitive))
+            return false;
+    } else {
+        // Values that move with the arena cannot key the texts.
+        if ((source.bits & Cell::InArena) || source.type() == CellString || source.type() == CellEmpty)
+            return false;
+        const quint64 value = sourceValue(source);
+        const auto it = how.texts.constFind(value);
+        if (it != how.texts.constEnd()) {
+            if (!m_arena.equals(*it, text, Qt::CaseSensitive))
+                return false;
+        } else {
+            constexpr qsizetype MostTexts = qsizetype(1) << 20;
+            if (how.texts.size() >= MostTexts)
+                return false;
+            bool shared = false;
+            how.texts.insert(value, textRef(text, shared));
+        }
+    }
+    r.derived = uint16_t(r.derived | (1u << d));
     return true;
 }
 
@@ -109,13 +231,13 @@ int TreeListModel::leadingIndex(KeyId key) const
 
 uint16_t TreeListModel::leadingCount(const Row &r) const
 {
-    size_t count = r.cellCount + m_leading.size();
+    size_t count = r.cellCount;
     for (size_t j = 0; j < m_leading.size(); ++j)
-        count -= leadingShadowed(r, j) ? 1 : 0;
+        count += leadingPresent(r, j) ? 1 : 0;
     return uint16_t(count);
 }
 
-const TreeListModel::Cell &TreeListModel::leadingCellOf(const Row &r, uint16_t i) const
+TreeListModel::Cell TreeListModel::leadingCellOf(const Row &r, uint16_t i) const
 {
     // A leading cell sits before the own cell at its place (after all of
     // them while the row has fewer); one the row shadows is left out.
@@ -127,10 +249,10 @@ const TreeListModel::Cell &TreeListModel::leadingCellOf(const Row &r, uint16_t i
             return r.cells[own + (i - at)];
         at = uint16_t(at + (place - own));
         own = place;
-        if (leadingShadowed(r, j))
+        if (!leadingPresent(r, j))
             continue;
         if (i == at)
-            return m_leading[j];
+            return leadingValue(r, j);
         ++at;
     }
     return r.cells[own + (i - at)];
@@ -142,22 +264,35 @@ bool TreeListModel::addLeadingCells(TreeListRowId row)
     if (s == Dead || m_leading.empty() || m_rows[s].cellCount != 0 || (m_rows[s].flags & Leading))
         return false;
     m_rows[s].flags |= Leading;
+    m_rows[s].derived = 0;
     notifyRow(s);
     return true;
 }
 
-void TreeListModel::spreadLeading(uint32_t s)
+void TreeListModel::spreadLeading(uint32_t s, int placeholder)
 {
     Row &r = m_rows[s];
-    const uint16_t count = leadingCount(r);
+    const uint16_t count = uint16_t(leadingCount(r) + (placeholder >= 0 ? 1 : 0));
     Cell *cells = m_cellPool.allocate(count);
-    for (uint16_t i = 0; i < count; ++i)
-        cells[i] = leadingCellOf(r, i);
+    // The order leadingCellOf reads, in one pass.
+    uint16_t own = 0, at = 0;
+    for (size_t j = 0; j < m_leading.size(); ++j) {
+        const uint16_t place = std::min(m_leadingAt[j], r.cellCount);
+        while (own < place)
+            cells[at++] = r.cells[own++];
+        if (int(j) == placeholder)
+            cells[at++] = Cell::make(m_leading[j].key);
+        else if (leadingPresent(r, j))
+            cells[at++] = leadingValue(r, j);
+    }
+    while (own < r.cellCount)
+        cells[at++] = r.cells[own++];
     if (r.cells)
         m_cellPool.release(r.cells, r.cellCap);
     r.cells = cells;
     r.cellCount = r.cellCap = count;
     r.flags &= uint8_t(~Leading);
+    r.derived = 0;
     if (s == m_fillSlot) {
         for (const Cell &c : m_leading) {
             if (c.key < 64)
@@ -239,6 +374,33 @@ namespace {
 
 constexpr int64_t InlineLimit = int64_t(1) << 39; // payload numbers lie in [-limit, limit)
 
+// A date as the walk makes it (an OLE date of a whole second from 1970 on:
+// whole days plus the day's fraction) as its seconds + 1; 0 where the date is
+// any other double, which must then be kept whole.
+constexpr int64_t UnixDay = 25569;
+constexpr int64_t DaySeconds = 86400;
+constexpr uint64_t MostDateCode = (uint64_t(1) << StringArena::OffsetBits) - 1;
+
+double dateOfCode(uint64_t code)
+{
+    const uint64_t seconds = code - 1;
+    return double(int64_t(seconds / DaySeconds) + UnixDay) + double(seconds % DaySeconds) / 86400.0;
+}
+
+uint64_t dateCode(double date)
+{
+    if (!(date > double(UnixDay) && date < double(UnixDay + int64_t(MostDateCode / DaySeconds))))
+        return 0;
+    const auto days = int64_t(date);
+    const int64_t second = std::llround((date - double(days)) * double(DaySeconds));
+    if (second <= 0 || second >= DaySeconds)
+        return 0; // whole days are integers already
+    const uint64_t code = uint64_t(days - UnixDay) * DaySeconds + uint64_t(second) + 1;
+    // Kept only when it reads back bit for bit.
+    const double back = dateOfCode(code);
+    return std::memcmp(&back, &date, sizeof date) == 0 ? code : 0;
+}
+
 } // namespace
 
 void TreeListModel::storeNumber(Cell &c, uint8_t type, uint64_t bits)
@@ -264,6 +426,14 @@ void TreeListModel::storeNumber(Cell &c, uint8_t type, uint64_t bits)
         c.set(type, uint64_t(inlined) & ((uint64_t(1) << StringArena::OffsetBits) - 1));
         return;
     }
+    if (type == CellDouble) {
+        double d;
+        std::memcpy(&d, &bits, sizeof d);
+        if (const uint64_t code = dateCode(d)) {
+            c.set(type, code, Cell::DateSeconds);
+            return;
+        }
+    }
     const StringArena::Ref ref = m_arena.addBytes(&bits, sizeof bits);
     c.set(type, ref.offset, Cell::InArena);
 }
@@ -274,6 +444,12 @@ uint64_t TreeListModel::numberBits(const Cell &c) const
     if (c.bits & Cell::InArena) {
         uint64_t bits;
         std::memcpy(&bits, m_arena.data(payload), sizeof bits);
+        return bits;
+    }
+    if (c.bits & Cell::DateSeconds) {
+        const double d = dateOfCode(payload);
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof d);
         return bits;
     }
     if (c.type() == CellInt || c.type() == CellDouble) {
@@ -334,7 +510,8 @@ QVariant TreeListModel::cell(TreeListRowId row, KeyId key) const
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return QVariant();
-    const Cell *c = findCell(m_rows[s], key);
+    Cell made {};
+    const Cell *c = findCell(m_rows[s], key, made);
     return c ? cellValue(*c) : QVariant();
 }
 
@@ -349,7 +526,8 @@ QString TreeListModel::cellText(TreeListRowId row, KeyId key) const
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return QString();
-    const Cell *c = findCell(m_rows[s], key);
+    Cell made {};
+    const Cell *c = findCell(m_rows[s], key, made);
     if (!c)
         return QString();
     if (c->type() == CellString)
@@ -362,7 +540,8 @@ int TreeListModel::cellNumbers(TreeListRowId row, KeyId key, uint64_t *out, int 
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return -1;
-    const Cell *c = findCell(m_rows[s], key);
+    Cell made {};
+    const Cell *c = findCell(m_rows[s], key, made);
     if (!c || c->type() != CellString)
         return -1;
     return m_arena.numbers(c->payload(), out, capacity);
@@ -373,7 +552,8 @@ double TreeListModel::cellNumber(TreeListRowId row, KeyId key) const
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return 0;
-    const Cell *c = findCell(m_rows[s], key);
+    Cell made {};
+    const Cell *c = findCell(m_rows[s], key, made);
     return c ? numberOf(*c) : 0;
 }
 
@@ -402,6 +582,14 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     // Written at its place, a leading cell becomes the row's own there and
     // the others stay shared; elsewhere the row takes copies of them all.
     bool atPlace = false;
+    if ((m_rows[s].flags & Leading) && writeMovesLeading(m_rows[s], key)) {
+        // A derived cell written at its place with a value of its own stays there.
+        const int j = leadingIndex(key);
+        const bool place = j >= 0 && m_leadingDerived[size_t(j)] >= 0
+            && !(m_rows[s].derived >> m_leadingDerived[size_t(j)] & 1)
+            && m_rows[s].cellCount == m_leadingAt[size_t(j)];
+        spreadLeading(s, place ? j : -1);
+    }
     if (m_rows[s].flags & Leading) {
         const int j = leadingIndex(key);
         if (j >= 0 && !leadingShadowed(m_rows[s], size_t(j))) {
@@ -413,7 +601,7 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
     Row &r = m_rows[s];
     const bool tracked = s == m_fillSlot && key < 64;
     if (!atPlace && (!tracked || (m_fillKeys >> key & 1))) {
-        if (Cell *c = findCell(r, key))
+        if (Cell *c = findOwnCell(r, key))
             return c;
     }
     uint16_t &hint = m_cellHint[std::min<int>(r.level, 3)];
@@ -423,7 +611,11 @@ TreeListModel::Cell *TreeListModel::cellForWrite(uint32_t s, KeyId key)
         // The row written last grows where it stands, one cell at a time;
         // another row moves into twice the room.
         const uint16_t want = hint > r.cellCount ? hint : uint16_t(r.cellCount + 1);
-        if (m_cellPool.extend(r.cells, r.cellCap, want)) {
+        if (r.cellCap == 0) {
+            // A row's first cells: the room rows of its level end up with, no more.
+            r.cells = m_cellPool.allocate(want);
+            r.cellCap = want;
+        } else if (m_cellPool.extend(r.cells, r.cellCap, want)) {
             r.cellCap = want;
         } else {
             const uint16_t cap
@@ -449,7 +641,7 @@ template<class Write> void TreeListModel::writeCell(TreeListRowId row, KeyId key
         return;
     if (m_rows[s].flags & Leading) {
         const int j = leadingIndex(key);
-        if (j >= 0 && !leadingShadowed(m_rows[s], size_t(j))) {
+        if (j >= 0 && m_leadingDerived[size_t(j)] < 0 && !leadingShadowed(m_rows[s], size_t(j))) {
             // A leading cell written with the value it shows stays shared.
             const Cell &lead = m_leading[size_t(j)];
             Cell value = lead;
@@ -475,13 +667,30 @@ template<class Write> void TreeListModel::writeCell(TreeListRowId row, KeyId key
     notifyRow(s);
 }
 
+bool TreeListModel::derivedText(TreeListRowId row, KeyId key, QStringView text)
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead || !(m_rows[s].flags & Leading) || m_derived.empty())
+        return false;
+    const int j = leadingIndex(key);
+    if (j < 0 || !writeDerived(s, j, text))
+        return false;
+    notifyRow(s);
+    return true;
+}
+
 void TreeListModel::setCell(TreeListRowId row, KeyId key, const QVariant &value)
 {
+    if (value.typeId() == QMetaType::QString
+        && derivedText(row, key, *static_cast<const QString *>(value.constData())))
+        return;
     writeCell(row, key, [&](Cell &c) { storeCell(c, value); });
 }
 
 void TreeListModel::setCellText(TreeListRowId row, KeyId key, QStringView text)
 {
+    if (derivedText(row, key, text))
+        return;
     writeCell(row, key, [&](Cell &c) {
         bool shared = false;
         storeText(c, textRef(text, shared), shared);
@@ -541,12 +750,24 @@ void TreeListModel::setCellTextOf(TreeListRowId row, KeyId key, KeyId from)
     const uint32_t s = rowSlot(row);
     if (s == Dead || key == NoKey || key == from)
         return;
-    const Cell *source = findCell(m_rows[s], from);
+    Cell made {};
+    const Cell *source = findCell(m_rows[s], from, made);
     if (!source || source->type() != CellString) {
         setCellText(row, key, cellText(row, from));
         return;
     }
     const uint64_t offset = source->payload(); // read before the row's cells may move
+    if ((m_rows[s].flags & Leading) && !m_derived.empty()) {
+        const int j = leadingIndex(key);
+        const int8_t d = j < 0 ? -1 : m_leadingDerived[size_t(j)];
+        // A copy of the cell a derived one copies needs no look at its text.
+        const bool copy
+            = d >= 0 && m_derived[size_t(d)].how == Derived::Copy && m_derived[size_t(d)].from == from;
+        if (d >= 0 && writeDerived(s, j, copy ? QString() : m_arena.get(offset), from)) {
+            notifyRow(s);
+            return;
+        }
+    }
     Cell *c = cellForWrite(s, key);
     if (!c)
         return;
@@ -603,6 +824,12 @@ void TreeListModel::maybeCompactStrings()
                 continue;
             }
             c.set(CellString, 0);
+        }
+    }
+    for (DerivedCell &how : m_derived) {
+        for (auto it = how.texts.begin(); it != how.texts.end(); ++it) {
+            const QString text = m_arena.get(*it);
+            *it = text.isEmpty() ? 0 : fresh.add(text).offset;
         }
     }
     m_arena = std::move(fresh);

@@ -21,7 +21,8 @@ int TreeListModel::find(int from, int to, QStringView key, QStringView text, Qt:
     int index = from;
     uint32_t s = slotAt(from);
     while (s != Dead && index <= to) {
-        const Cell *c = findCell(m_rows[s], id);
+        Cell made {};
+        const Cell *c = findCell(m_rows[s], id, made);
         if (c) {
             const bool equal = c->type() == CellString ? m_arena.equals(c->payload(), text, cs)
                                                        : VariantText(cellValue(*c)).compare(text, cs) == 0;

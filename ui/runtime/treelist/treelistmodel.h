@@ -190,8 +190,24 @@ public:
     // cells come before cell k, in order: a cell the rows write after their
     // first few. A row that writes it with another value just there keeps the
     // others shared. False (nothing kept) for other cells.
-    bool setLeadingCells(
-        const std::vector<std::pair<KeyId, QVariant>> &cells, const std::vector<uint16_t> &places = {});
+    //
+    // A leading cell may instead follow from the row's own cell `from` just
+    // before its place (its value there an empty text): Copy, the same text
+    // as that cell; ByValue, the text the rows with that cell's value (a
+    // number) wrote there first. Such a cell is the row's once the row
+    // writes it at its place with that text; until then the row lacks it.
+    enum class Derived : uint8_t { No, Copy, ByValue };
+    struct Derivation
+    {
+        KeyId from = 0xffff;
+        Derived how = Derived::No;
+    };
+    bool setLeadingCells(const std::vector<std::pair<KeyId, QVariant>> &cells,
+        const std::vector<uint16_t> &places = {}, const std::vector<Derivation> &derivations = {});
+    // Appends a derived leading cell after the others, at a place no
+    // earlier than theirs: rows given the leading cells before lack it, as
+    // any row lacks a derived cell it has not written.
+    bool addDerivedLeadingCell(KeyId key, uint16_t place, Derivation derivation);
     // Gives a row without cells the leading cells; false when it has cells
     // or there are none.
     bool addLeadingCells(TreeListRowId row);
@@ -297,6 +313,9 @@ private:
     {
         static constexpr uint8_t TypeMask = 7;
         static constexpr uint8_t InArena = 8; // a number kept in the arena
+        // A double that is a file's date of a whole second, kept in the
+        // payload as the seconds (see DateCode): no arena record per row.
+        static constexpr uint8_t DateSeconds = 0x10;
         static constexpr uint8_t Shared = 0x80; // its record belongs to another cell (freed with that one)
         KeyId key;
         uint8_t bits;
@@ -331,7 +350,8 @@ private:
         ChildSums::Ref vis() const { return { sums, ChildSums::Vis }; }
     };
     // 32 bytes: the check state rides in the flags, the colour pair is a
-    // number in the grid's palette (rows of a grid use a handful of pairs).
+    // number in the grid's palette (rows of a grid use a handful of pairs),
+    // beside it a bit for each derived leading cell the row has.
     struct Row
     {
         static constexpr int CheckShift = 5;
@@ -341,7 +361,8 @@ private:
         uint32_t slot = 0;
         uint32_t gen = 0;
         int32_t picture = 0;
-        uint16_t colours = 0; // 0: no colours
+        uint16_t colours : 13 = 0; // 0: no colours
+        uint16_t derived : 3 = 0;
         uint16_t cellCount = 0;
         uint16_t cellCap = 0;
         uint8_t level = 0;
@@ -358,7 +379,7 @@ private:
     };
     // The palette of row colour pairs; past its last number a row keeps its
     // pair in m_ownColours by slot.
-    static constexpr uint16_t OwnColours = 0xffff;
+    static constexpr uint16_t OwnColours = 0x1fff;
     CellColours rowColours(uint32_t s) const;
     void setRowColours(uint32_t s, TreeListColour back, TreeListColour text);
     std::vector<CellColours> m_palette;
@@ -399,15 +420,34 @@ private:
     void rebuildAllVisible();
     void insertChild(uint32_t parent, uint32_t child, size_t position);
     void detach(uint32_t s);
-    Cell *findCell(const Row &r, KeyId key) const;
+    // The row's cell of the key as it reads: its own, a leading one, or a
+    // derived one made into `made`.
+    const Cell *findCell(const Row &r, KeyId key, Cell &made) const;
+    Cell *findOwnCell(Row &r, KeyId key) const; // its own cells only
     // The cells of a row in their order: its own with the leading ones at their places.
     uint16_t cellCountOf(const Row &r) const { return (r.flags & Leading) ? leadingCount(r) : r.cellCount; }
-    const Cell &cellOf(const Row &r, uint16_t i) const
+    Cell cellOf(const Row &r, uint16_t i) const
     {
         return (r.flags & Leading) ? leadingCellOf(r, i) : r.cells[i];
     }
     uint16_t leadingCount(const Row &r) const;
-    const Cell &leadingCellOf(const Row &r, uint16_t i) const;
+    Cell leadingCellOf(const Row &r, uint16_t i) const;
+    // Leading cell j as row r has it: false when the row lacks it (a
+    // derived one not written, or one it shadows).
+    bool leadingPresent(const Row &r, size_t j) const
+    {
+        const int8_t d = m_leadingDerived[j];
+        return (d < 0 || (r.derived >> d & 1)) && !leadingShadowed(r, j);
+    }
+    Cell leadingValue(const Row &r, size_t j) const;
+    // Derived leading cell j taken as written with the text (of the row's
+    // cell copyOf, when given), without a cell of the row's own: false when
+    // it cannot be.
+    bool writeDerived(uint32_t s, int j, QStringView text, KeyId copyOf = NoKey);
+    bool derivedText(TreeListRowId row, KeyId key, QStringView text); // writeDerived by handle, told
+    // A write of the key into the row's own cells would change what a
+    // leading cell of it reads.
+    bool writeMovesLeading(const Row &r, KeyId key) const;
     int leadingIndex(KeyId key) const;
     // Leading cell j last at its place: the row may write it there as its own.
     bool lastAtPlace(size_t j) const
@@ -421,9 +461,24 @@ private:
         return at < r.cellCount && r.cells[at].key == m_leading[j].key && lastAtPlace(j);
     }
     // The row's own copies of the leading cells, before one of them is written.
-    void spreadLeading(uint32_t s);
+    // With a placeholder, an empty cell of derived leading cell j (which the
+    // row lacks) at its place, for a write there.
+    void spreadLeading(uint32_t s, int placeholder = -1);
     std::vector<Cell> m_leading;
     std::vector<uint16_t> m_leadingAt; // own cells before each
+    std::vector<int8_t> m_leadingDerived; // its number among the derived ones, -1 for a constant
+    struct DerivedCell
+    {
+        KeyId from;
+        Derived how;
+        // ByValue: the text offset by the source cell's value (bits << 40 | payload).
+        QHash<quint64, uint64_t> texts;
+    };
+    std::vector<DerivedCell> m_derived;
+    static quint64 sourceValue(const Cell &c)
+    {
+        return (quint64(c.bits) << StringArena::OffsetBits) | c.payload();
+    }
     KeyId exactKey(QStringView key) const;
     Cell *cellForWrite(uint32_t s, KeyId key); // creates a missing cell; null when full
     template<class Write> void writeCell(TreeListRowId row, KeyId key, Write &&write);

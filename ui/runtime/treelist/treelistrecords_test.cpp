@@ -8,11 +8,13 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 using namespace velmor;
 using namespace Qt::StringLiterals;
@@ -202,6 +204,16 @@ TEST(TreeListRecords, EveryNumberKeepsItsTypeAndBits)
         QVariant(std::numeric_limits<double>::infinity()),
         QVariant(std::numeric_limits<double>::quiet_NaN()),
         QVariant(9007199254740993.0),
+        // File dates of whole seconds as the walk makes them, their edges,
+        // and dates near them that are no whole second.
+        QVariant(double(25569 + 20454) + double(37123) / 86400.0),
+        QVariant(double(25569) + 1.0 / 86400.0),
+        QVariant(double(25569 + 20454) + 86399.0 / 86400.0),
+        QVariant(double(25569 + 12700000) + 1.0 / 86400.0),
+        QVariant(double(25569 + 20454) + double(37123) / 86400.0 + 1e-9),
+        QVariant(std::nextafter(double(25569 + 20454) + double(37123) / 86400.0, 0.0)),
+        QVariant(double(25568) + 86399.0 / 86400.0),
+        QVariant(double(25569) + 0.4 / 86400.0),
         QVariant(true),
         QVariant(false),
         QVariant(u"text"_s),
@@ -636,6 +648,13 @@ TEST(TreeListRecords, NumbersWrittenAsNumbersAreTheirJoinedText)
         { { 65024, 3547169, 25344, 1798508938205584016u, 1798508938205584017u }, true },
         { { 0, 0, 0, 1700000000000000000u, 1 }, false }, // packing does as well, just
         { { 0, 0, 0, 1700000000000000000u, 100 }, true },
+        // The last kept as its distance from the one before: the same, less,
+        // more, and across the ends of the numbers.
+        { { 65024, 3547169, 25344, 1798508938205584016u, 1798508938205584016u }, true },
+        { { 65024, 3547169, 25344, 1798508938205584016u, 1798508938205584010u }, true },
+        { { 1798508938205584016u, 1798508938205584017u, Max - 5, Max }, true },
+        { { 1798508938205584016u, 1798508938205584017u, 0, Max }, true },
+        { { 1798508938205584016u, 1798508938205584017u, Max, 300 }, true },
         { { Max, Max, Max, Max }, true },
         { { 9, 10, 99, 100, 127, 128, 16383, 16384, 999999999999999999u, 1000000000000000000u }, true },
         { { 1, 7, 8, 15, 16, 1023, 1024, 9999999999999999999u, 10000000000000000000u }, true },
@@ -678,4 +697,228 @@ TEST(TreeListRecords, NumbersWrittenAsNumbersAreTheirJoinedText)
     EXPECT_TRUE(viaNumbers.setCellNumbers(gone, numbersKey, cases[0].numbers.data(), 5));
     EXPECT_EQ(TreeListRecords::encode(viaNumbers, numbersRoot), TreeListRecords::encode(viaText, textRoot));
     EXPECT_TRUE(viaNumbers.checkInvariants().isEmpty());
+}
+
+// A leading cell made from the cell before it (a display name that is the
+// name, a date's text that one date always has) reads, lists, finds, sorts
+// and saves as the row's own write would, whatever the row writes there, and
+// keeps what it read when its source is written again.
+TEST(TreeListRecords, DerivedLeadingCellsReadAndSaveAsWrittenOnes)
+{
+    struct Write
+    {
+        const char16_t *key;
+        QVariant value;
+        const char16_t *copyOf = nullptr; // setCellTextOf from that key
+    };
+    const QVariant zero(qlonglong(0));
+    const double d1 = double(25569 + 20454) + 37123.0 / 86400.0, d2 = d1 + 1.0 / 86400.0,
+                 d3 = d1 + 2.0 / 86400.0, notWhole = d1 + 1e-9;
+    const QString t1 = u"01.01.2026 10:18:43"_s, t2 = u"01.01.2026 10:18:44"_s;
+    const auto name = [](const char16_t *n) { return Write { u"", QString::fromUtf16(n) }; };
+    const Write copy { u"dupname", {}, u"" }, qnr0 { u"qnr", zero }, path { u"path", u"/x"_s };
+    const struct
+    {
+        const char *what;
+        std::vector<Write> writes; // after archiv=0 and tmppath=""
+    } cases[] = {
+        { "name copied, date text",
+            { name(u"a.txt"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "same texts written",
+            { name(u"b"), { u"dupname", u"b"_s }, qnr0, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "another text for a known date",
+            { name(u"c"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", u"other"_s } } },
+        { "a display name of its own",
+            { name(u"d"), { u"dupname", u"D!"_s }, qnr0, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "no date text", { name(u"e"), copy, qnr0, path, { u"dateVal", d2 } } },
+        { "date text out of place", { name(u"f"), copy, qnr0, { u"date", t1 }, path, { u"dateVal", d1 } } },
+        { "sources written again",
+            { name(u"g"), copy, qnr0, path, { u"dateVal", d2 }, { u"date", t2 }, name(u"g2"),
+                { u"dateVal", d3 } } },
+        { "own source number",
+            { name(u"h"), copy, { u"qnr", qlonglong(3) }, path, { u"dateVal", d1 }, { u"date", t1 } } },
+        { "date text as a number",
+            { name(u"i"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", qlonglong(5) } } },
+        { "date text again, then another",
+            { name(u"j"), copy, qnr0, path, { u"dateVal", d1 }, { u"date", t1 }, { u"date", t1 },
+                { u"date", u"x"_s } } },
+        { "a date of no whole second",
+            { name(u"k"), copy, qnr0, path, { u"dateVal", notWhole }, { u"date", t2 } } },
+        { "copy of another cell", { name(u"l"), { u"dupname", {}, u"path" }, qnr0, path } },
+        { "derived text copied on",
+            { name(u"m"), copy, qnr0, path, { u"dateVal", d2 }, { u"date", t2 },
+                { u"dateE", {}, u"date" } } },
+    };
+    TreeListModel lead, plain;
+    for (TreeListModel *m : { &lead, &plain }) {
+        for (const char16_t *k :
+            { u"archiv", u"tmppath", u"dupname", u"qnr", u"path", u"dateVal", u"date", u"dateE" })
+            m->keyId(k);
+    }
+    using D = TreeListModel::Derived;
+    const auto key = [&](const char16_t *k) { return lead.keyId(k); };
+    // A derived cell needs a place after its source.
+    EXPECT_FALSE(lead.setLeadingCells(
+        { { key(u"dupname"), QString() } }, { 0 }, { { TreeListModel::CaptionKey, D::Copy } }));
+    ASSERT_TRUE(lead.setLeadingCells(
+        { { key(u"archiv"), zero }, { key(u"tmppath"), QString() }, { key(u"dupname"), QString() },
+            { key(u"qnr"), zero }, { key(u"date"), QString() } },
+        { 0, 0, 1, 1, 3 },
+        { {}, {}, { TreeListModel::CaptionKey, D::Copy }, {}, { key(u"dateVal"), D::ByValue } }));
+    // A row that is gone leaves nothing to the next row in its place.
+    const TreeListRowId root = lead.addRow(u"root"_s);
+    const TreeListRowId gone = lead.addChild(root);
+    ASSERT_TRUE(lead.addLeadingCells(gone));
+    lead.setCellText(gone, TreeListModel::CaptionKey, u"z"_s);
+    lead.setCellTextOf(gone, key(u"dupname"), TreeListModel::CaptionKey);
+    lead.removeRow(gone);
+    plain.addRow(u"root"_s);
+    for (TreeListModel *m : { &lead, &plain }) {
+        const TreeListRowId group = m->addChild(m->topLevelRow(0), u"g"_s);
+        for (const auto &c : cases) {
+            const TreeListRowId row = m->addChild(group);
+            if (m == &lead) {
+                ASSERT_TRUE(m->addLeadingCells(row));
+            } else {
+                m->setCell(row, u"archiv", zero);
+                m->setCell(row, u"tmppath", QString());
+            }
+            for (const Write &w : c.writes) {
+                if (w.copyOf)
+                    m->setCellTextOf(row, m->keyId(w.key), m->keyId(w.copyOf));
+                else if (w.value.typeId() == QMetaType::QString)
+                    m->setCellText(row, m->keyId(w.key), w.value.toString());
+                else
+                    m->setCell(row, w.key, w.value);
+            }
+        }
+    }
+    const auto listed = [](TreeListModel &m, TreeListRowId row) {
+        QStringList out;
+        for (const auto &[k, v] : m.cells(row))
+            out << m.keyName(k) + u'=' + QString::fromLatin1(v.typeName()) + u':' + v.toString();
+        return out.join(u' ').toStdString();
+    };
+    const TreeListRowId leadGroup = lead.child(lead.topLevelRow(0), 0);
+    const TreeListRowId plainGroup = plain.child(plain.topLevelRow(0), 0);
+    const auto same = [&](const char *when) {
+        for (int k = 0; k < int(std::size(cases)); ++k) {
+            const TreeListRowId a = lead.child(leadGroup, k), b = plain.child(plainGroup, k);
+            const std::string what = std::string(when) + ": " + cases[k].what;
+            EXPECT_EQ(listed(lead, a), listed(plain, b)) << what;
+            for (const char16_t *k2 : { u"dupname", u"date", u"dateE" }) {
+                EXPECT_EQ(lead.cell(a, k2), plain.cell(b, k2)) << what;
+                EXPECT_EQ(lead.cellText(a, lead.keyId(k2)), plain.cellText(b, plain.keyId(k2))) << what;
+                EXPECT_EQ(lead.cellNumber(a, lead.keyId(k2)), plain.cellNumber(b, plain.keyId(k2))) << what;
+            }
+        }
+        EXPECT_EQ(TreeListRecords::encode(lead, lead.topLevelRow(0)),
+            TreeListRecords::encode(plain, plain.topLevelRow(0)))
+            << when;
+        for (const auto &[k, text] : { std::pair { u"date", t1 }, { u"date", t2 }, { u"dupname", u"b"_s },
+                 { u"dupname", u"g"_s }, { u"date", QString() } })
+            EXPECT_EQ(
+                lead.find(0, lead.rowCount() - 1, k, text), plain.find(0, plain.rowCount() - 1, k, text))
+                << when;
+        EXPECT_TRUE(lead.checkInvariants().isEmpty()) << when;
+    };
+    same("as written");
+    QString error;
+    TreeListModel loaded;
+    const TreeListRowId top
+        = TreeListRecords::decode(loaded, 0, TreeListRecords::encode(lead, lead.topLevelRow(0)), &error);
+    ASSERT_NE(top, 0u) << error.toStdString();
+    EXPECT_EQ(TreeListRecords::encode(loaded, top), TreeListRecords::encode(plain, plain.topLevelRow(0)));
+    for (TreeListModel *m : { &lead, &plain })
+        m->sortAll(u"date", 1);
+    for (int k = 0; k < int(std::size(cases)); ++k)
+        EXPECT_EQ(lead.captionText(lead.child(leadGroup, k)), plain.captionText(plain.child(plainGroup, k)));
+    same("sorted");
+    // Replaced texts pile up until the arena is copied: the derived texts move with it.
+    const TreeListRowId churner = lead.addChild(lead.topLevelRow(0), u"c"_s);
+    const TreeListModel::KeyId churn = lead.keyId(u"churn");
+    const QString big(4096, u'x');
+    for (int k = 0; k < 20000; ++k)
+        lead.setCell(churner, churn, QString(big + QString::number(k)));
+    lead.removeRow(churner);
+    same("after the arena is copied");
+    // Rows read from several threads at once, as the end-of-search check does.
+    std::vector<std::thread> readers;
+    std::atomic<int> wrong { 0 };
+    const TreeListModel::KeyId leadDate = lead.keyId(u"date"), plainDate = plain.keyId(u"date");
+    const TreeListModel::KeyId leadName = lead.keyId(u"dupname"), plainName = plain.keyId(u"dupname");
+    for (int t = 0; t < 4; ++t) {
+        readers.emplace_back([&] {
+            for (int k = 0; k < int(std::size(cases)); ++k) {
+                const TreeListRowId a = lead.child(leadGroup, k), b = plain.child(plainGroup, k);
+                if (lead.cellText(a, leadDate) != plain.cellText(b, plainDate)
+                    || lead.cellText(a, leadName) != plain.cellText(b, plainName))
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &t : readers)
+        t.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// Rows read the same when a derived leading cell is added after them and
+// when the leading cells are replaced while they use them.
+TEST(TreeListRecords, LeadingCellsChangedUnderRowsKeepWhatTheyRead)
+{
+    TreeListModel lead, plain;
+    for (TreeListModel *m : { &lead, &plain }) {
+        for (const char16_t *k : { u"archiv", u"dupname", u"path", u"attr", u"attr2" })
+            m->keyId(k);
+    }
+    using D = TreeListModel::Derived;
+    const QVariant zero(qlonglong(0));
+    ASSERT_TRUE(
+        lead.setLeadingCells({ { lead.keyId(u"archiv"), zero }, { lead.keyId(u"dupname"), QString() } },
+            { 0, 1 }, { {}, { TreeListModel::CaptionKey, D::Copy } }));
+    const struct
+    {
+        const char16_t *name;
+        qint64 attr;
+        const char16_t *text;
+    } rows[] = { { u"a", 128, u"N" }, { u"b", 32, u"A" }, { u"c", 128, u"N" }, { u"d", 128, u"other" },
+        { u"e", 32, u"A" } };
+    std::vector<TreeListRowId> leadRows, plainRows;
+    const TreeListRowId leadRoot = lead.addRow(u"root"_s), plainRoot = plain.addRow(u"root"_s);
+    const auto fill = [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            for (TreeListModel *m : { &lead, &plain }) {
+                const TreeListRowId row = m->addChild(m == &lead ? leadRoot : plainRoot);
+                if (m == &lead)
+                    ASSERT_TRUE(m->addLeadingCells(row));
+                else
+                    m->setCell(row, u"archiv", zero);
+                m->setCellText(row, TreeListModel::CaptionKey, QString::fromUtf16(rows[k].name));
+                m->setCellTextOf(row, m->keyId(u"dupname"), TreeListModel::CaptionKey);
+                m->setCellText(row, m->keyId(u"path"), u"/x"_s);
+                m->setCellInt(row, m->keyId(u"attr"), rows[k].attr);
+                m->setCellText(row, m->keyId(u"attr2"), QString::fromUtf16(rows[k].text));
+                (m == &lead ? leadRows : plainRows).push_back(row);
+            }
+        }
+    };
+    const auto same = [&](const char *when) {
+        for (size_t k = 0; k < leadRows.size(); ++k) {
+            EXPECT_EQ(lead.cells(leadRows[k]).size(), plain.cells(plainRows[k]).size()) << when << k;
+            for (const char16_t *key : { u"archiv", u"dupname", u"attr2" })
+                EXPECT_EQ(lead.cell(leadRows[k], key), plain.cell(plainRows[k], key)) << when << k;
+        }
+        EXPECT_EQ(TreeListRecords::encode(lead, leadRoot), TreeListRecords::encode(plain, plainRoot)) << when;
+        EXPECT_TRUE(lead.checkInvariants().isEmpty()) << when;
+    };
+    fill(0, 2);
+    // Only after the others, for a key no leading cell has.
+    EXPECT_FALSE(lead.addDerivedLeadingCell(lead.keyId(u"attr2"), 0, { lead.keyId(u"attr"), D::ByValue }));
+    EXPECT_FALSE(lead.addDerivedLeadingCell(lead.keyId(u"dupname"), 3, { lead.keyId(u"attr"), D::ByValue }));
+    ASSERT_TRUE(lead.addDerivedLeadingCell(lead.keyId(u"attr2"), 3, { lead.keyId(u"attr"), D::ByValue }));
+    same("added");
+    fill(2, std::size(rows));
+    same("written after");
+    ASSERT_TRUE(lead.setLeadingCells({ { lead.keyId(u"path"), QString() } }, { 0 }));
+    same("replaced");
 }

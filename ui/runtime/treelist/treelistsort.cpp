@@ -19,14 +19,22 @@ struct TreeListModel::SortScratch
 {
     // A text key is read in place from the arena when it is stored wide,
     // else from the run's copies in texts (at, then fixed into text).
+    // 16 bytes (a level of a million rows is sorted at a search's end): a
+    // number, or a text by its characters and length.
     struct Field
     {
-        double number = 0;
-        QStringView text;
-        size_t at = NotCopied;
-        bool numeric = false;
+        union {
+            double number;
+            const char16_t *text;
+            size_t at; // into texts, while copied
+        };
+        uint32_t size; // Numeric: a number
+        uint32_t copied;
+        bool numeric() const { return size == Numeric; }
+        QStringView view() const { return QStringView(text, qsizetype(size)); }
     };
-    static constexpr size_t NotCopied = ~size_t(0);
+    static_assert(sizeof(Field) == 16);
+    static constexpr uint32_t Numeric = ~uint32_t(0);
     std::vector<char16_t> texts; // one run's texts that are not kept wide
     QVector<TreeListLevel::SortKey> keys;
     std::vector<KeyId> ids; // by key: the cell key, NoKey when the grid has none
@@ -81,40 +89,55 @@ void TreeListModel::sortParents(const uint32_t *parents, size_t count, SortScrat
         if (j + 2 * Ahead < n)
             __builtin_prefetch(m_rows[w.live[j + 2 * Ahead]].cells);
         if (j + Ahead < n && w.ids[0] != NoKey) {
-            const Cell *ahead = findCell(m_rows[w.live[j + Ahead]], w.ids[0]);
+            Cell madeAhead {};
+            const Cell *ahead = findCell(m_rows[w.live[j + Ahead]], w.ids[0], madeAhead);
             if (ahead && ahead->type() == CellString && ahead->payload() != 0)
                 __builtin_prefetch(m_arena.data(ahead->payload()));
         }
         const Row &r = m_rows[w.live[j]];
         for (size_t i = 0; i < keys; ++i) {
             SortScratch::Field &f = w.fields[j * keys + i];
-            const Cell *cell = w.ids[i] == NoKey ? nullptr : findCell(r, w.ids[i]);
+            Cell made {};
+            const Cell *cell = w.ids[i] == NoKey ? nullptr : findCell(r, w.ids[i], made);
             const int kind = w.keys[qsizetype(i)].kind;
             const bool numeric
                 = cell && (cell->type() == CellInt || cell->type() == CellDouble || cell->type() == CellBool);
-            f.numeric = kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric);
-            f.number = f.numeric && cell ? numberOf(*cell) : 0;
-            f.text = QStringView();
-            f.at = SortScratch::NotCopied;
-            if (f.numeric || !cell)
+            f.copied = 0;
+            if (kind == TreeListLevel::SortNumber || (kind == TreeListLevel::SortDefault && numeric)) {
+                f.number = cell ? numberOf(*cell) : 0;
+                f.size = SortScratch::Numeric;
+                continue;
+            }
+            f.text = nullptr;
+            f.size = 0;
+            if (!cell)
                 continue;
             if (cell->type() == CellString) {
                 const size_t at = w.texts.size();
-                if (!m_arena.utf16(cell->payload(), f.text, w.texts) && !f.text.isEmpty())
+                QStringView view;
+                if (!m_arena.utf16(cell->payload(), view, w.texts) && !view.isEmpty()) {
                     f.at = at;
+                    f.copied = 1;
+                } else {
+                    f.text = view.utf16();
+                }
+                f.size = uint32_t(view.size()); // arena texts are below 2^30 characters
             } else {
                 const QString text = VariantText(cellValue(*cell));
                 f.at = w.texts.size();
+                f.copied = 1;
                 w.texts.insert(w.texts.end(), text.utf16(), text.utf16() + text.size());
-                f.text = QStringView(text.utf16(), text.size());
+                f.size = uint32_t(text.size());
             }
         }
     }
     // The copies are all made: their views may point into them now.
     for (size_t j = 0; j < n * keys; ++j) {
         SortScratch::Field &f = w.fields[j];
-        if (f.at != SortScratch::NotCopied)
-            f.text = QStringView(w.texts.data() + f.at, f.text.size());
+        if (f.copied) {
+            f.text = w.texts.data() + f.at;
+            f.copied = 0;
+        }
     }
     for (size_t i = 0; i < count; ++i) {
         if (w.starts[i + 1] - w.starts[i] >= 2)
@@ -130,12 +153,12 @@ void TreeListModel::orderChildren(uint32_t parent, SortScratch &w, size_t from, 
             const SortScratch::Field &x = w.fields[a * keys + i];
             const SortScratch::Field &y = w.fields[b * keys + i];
             int cmp;
-            if (x.numeric && y.numeric)
+            if (x.numeric() && y.numeric())
                 cmp = x.number < y.number ? -1 : (x.number > y.number ? 1 : 0);
-            else if (x.numeric != y.numeric)
-                cmp = x.numeric ? -1 : 1; // numbers before texts
+            else if (x.numeric() != y.numeric())
+                cmp = x.numeric() ? -1 : 1; // numbers before texts
             else
-                cmp = x.text.compare(y.text, Qt::CaseInsensitive); // as QString::compare
+                cmp = x.view().compare(y.view(), Qt::CaseInsensitive); // as QString::compare
             if (cmp != 0)
                 return w.keys[qsizetype(i)].order == 1 ? cmp > 0 : cmp < 0;
         }

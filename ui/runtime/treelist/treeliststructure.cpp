@@ -187,6 +187,7 @@ void TreeListModel::freeSubtree(uint32_t s)
             }
         }
         r.flags = 0;
+        r.derived = 0;
         if (r.colours == OwnColours)
             m_ownColours.remove(x);
         r.colours = 0;
@@ -208,6 +209,8 @@ void TreeListModel::clear()
     m_free.clear();
     m_fillSlot = Dead;
     m_arena.clear();
+    for (DerivedCell &how : m_derived)
+        how.texts.clear();
     m_recentTexts.reset();
     m_cellColours.clear();
     m_palette.clear();
