@@ -23,6 +23,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -230,5 +231,10 @@ int main(int argc, char **argv)
     printCount("rows", outcome.fileRows);
     print("export_seconds", seconds);
     print("rss_growth_mb", std::max(0.0, peak - rssBefore));
-    return outcome.error.isEmpty() ? 0 : 1;
+    // The export's file is written and closed, and so is the cell listing:
+    // nothing is lost when the process ends without freeing the grid or
+    // taking the GUI down (whose font database is set up only to be freed).
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(outcome.error.isEmpty() ? 0 : 1);
 }

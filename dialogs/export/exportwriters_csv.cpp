@@ -37,7 +37,8 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
 
     bool result = false;
     bool groupExported = false;
-    QString groupPart, line;
+    QString groupPart;
+    ExportGrid::Scratch scratch;
     auto rows = grid.walk();
     for (int r = 1; r < grid.rows(); ++r) {
         if (step.stop(r))
@@ -66,19 +67,18 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
         }
         if (level < 2 || !groupExported || !grid.fileExported(row))
             continue;
-        line.resize(0);
-        line += groupPart;
-        if (all) {
-            line += d;
-            AppendCsvField(line, grid.checkState(row) == 1 ? u"1" : u"0");
-        }
-        line += d;
-        AppendCsvField(line, grid.fileName(row));
-        for (int c : grid.fileColumns) {
-            line += d;
-            AppendCsvField(line, grid.value(row, c));
-        }
-        if (!out.writeLine(line))
+        // The line is built in the writer's buffer: no text is made per cell.
+        out.used(PutUnits(out.room(groupPart.size()), groupPart));
+        auto field = [&](QStringView value) {
+            char16_t *p = out.room(d.size() + CsvFieldRoom(value));
+            out.used(PutCsvField(PutUnits(p, d), value));
+        };
+        if (all)
+            field(grid.checkState(row) == 1 ? u"1" : u"0");
+        field(grid.fileNameView(row, scratch));
+        for (int c : grid.fileColumns)
+            field(grid.valueView(row, c, scratch));
+        if (!out.endLine())
             return false;
         ++outcome.fileRows;
         result = true;
