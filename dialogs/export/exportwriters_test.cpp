@@ -210,6 +210,39 @@ TEST(ExportCsv, EveryDelimiterQuotesEveryField)
     }
 }
 
+// A line longer than the write buffer (a name of quotes, each doubled) is
+// written whole and in its place, in CSV and in the text listing.
+TEST(ExportFiles, ALineLongerThanTheWriteBufferIsWhole)
+{
+    ExportFixture fx;
+    test::TempTree tree;
+    const TreeListRowId g = fx.grid.addChild(fx.grid.rowAt(0), u"Gruppe 4"_s);
+    fx.grid.setCell(g, u"size"_s, 7);
+    fx.grid.setPicture(g, 90);
+    QString name = u"lang"_s;
+    for (int i = 0; i < 100000; ++i)
+        name += u"\"ab\u00e4\u4e2dcd"_s;
+    for (const QString &file : { name, u"danach"_s }) {
+        const TreeListRowId f = fx.grid.addChild(g, file);
+        fx.grid.setCell(f, u"dupname"_s, file);
+        fx.grid.setCell(f, u"path"_s, u"/lang"_s);
+        fx.grid.setCell(f, u"size"_s, 7);
+    }
+    const QString csv = tree.path() + u"/long.csv"_s, txt = tree.path() + u"/long.txt"_s;
+    ASSERT_TRUE(RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All), csv).ok());
+    ASSERT_TRUE(RunExport(ExportFormat::Txt, fx.source, Options(ExportScope::All), txt).ok());
+    const QStringList lines = ReadUtf16(csv).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 1 + 5 + 1 + 2 + 1);
+    EXPECT_EQ(lines[7],
+        u"\"3\"\t\"Gruppe 4\"\t\"7\"\t\"0\"\t\""_s + QString(name).replace(u"\""_s, u"\"\""_s)
+            + u"\"\t\"/lang\"\t\"7\"\t\"\""_s);
+    EXPECT_EQ(lines[8], u"\"3\"\t\"Gruppe 4\"\t\"7\"\t\"0\"\t\"danach\"\t\"/lang\"\t\"7\"\t\"\""_s);
+    const QStringList text = ReadUtf16(txt).split(u"\r\n"_s);
+    ASSERT_GE(text.size(), 3);
+    EXPECT_EQ(text[text.size() - 3], u"\t[ ]\t"_s + name + u"\t[/lang]\t[7]"_s);
+    EXPECT_EQ(text[text.size() - 2], u"\t[ ]\tdanach\t[/lang]\t[7]"_s);
+}
+
 // Removed rows leave gaps among their siblings; the rows are still written in
 // their order, the removed ones not at all.
 TEST(ExportCsv, RemovedRowsAreLeftOutAndTheOrderKept)
