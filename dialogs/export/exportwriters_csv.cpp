@@ -6,11 +6,31 @@ namespace velmor::exportwriters {
 
 namespace {
 
-QString PlainInteger(double value)
+// The digits of a whole number, as QString::number writes them, at p (room
+// for 20 units); the end.
+char16_t *PutInteger(char16_t *p, qint64 value)
+{
+    char16_t digits[20];
+    int n = 0;
+    quint64 v = value < 0 ? 0 - quint64(value) : quint64(value);
+    do {
+        digits[n++] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (value < 0)
+        *p++ = u'-';
+    while (n > 0)
+        *p++ = digits[--n];
+    return p;
+}
+
+// A stored size as a plain number: whole ones without a point or exponent.
+QStringView PlainInteger(double value, char16_t (&room)[24], QString &held)
 {
     if (std::isfinite(value) && std::fabs(value) < 9.0e18 && value == std::trunc(value))
-        return QString::number(qint64(value));
-    return QString::number(value, 'g', 17);
+        return QStringView(room, PutInteger(room, qint64(value)));
+    held = QString::number(value, 'g', 17);
+    return held;
 }
 
 } // namespace
@@ -37,7 +57,14 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
 
     bool result = false;
     bool groupExported = false;
-    QString groupPart;
+    const QStringView delimiter = d;
+    // The group's fields, the same at the start of each of its lines.
+    std::vector<char16_t> groupPart;
+    auto groupField = [&groupPart](QStringView value) {
+        const size_t at = groupPart.size();
+        groupPart.resize(at + size_t(CsvFieldRoom(value)));
+        groupPart.resize(size_t(PutCsvField(groupPart.data() + at, value) - groupPart.data()));
+    };
     ExportGrid::Scratch scratch;
     auto rows = grid.walk();
     for (int r = 1; r < grid.rows(); ++r) {
@@ -49,18 +76,20 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
             groupExported = grid.groupExported(row);
             if (groupExported) {
                 ++outcome.groups;
-                groupPart.resize(0);
-                AppendCsvField(groupPart, QString::number(outcome.groups));
-                groupPart += d;
-                AppendCsvField(groupPart, grid.groupLabel(row));
+                groupPart.clear();
+                char16_t number[24];
+                groupField(QStringView(number, PutInteger(number, outcome.groups)));
+                groupPart.insert(groupPart.end(), delimiter.utf16(), delimiter.utf16() + delimiter.size());
+                groupField(grid.groupLabel(row));
                 for (int c : grid.groupColumns) {
-                    QString v;
+                    QStringView v;
                     if (!grid.isSizeColumn(c))
-                        v = grid.value(row, c);
+                        v = grid.valueView(row, c, scratch);
                     else if (grid.sizeShowsText(row, c))
-                        v = PlainInteger(grid.storedSize(row));
-                    groupPart += d;
-                    AppendCsvField(groupPart, v);
+                        v = PlainInteger(grid.storedSize(row), number, scratch.held);
+                    groupPart.insert(
+                        groupPart.end(), delimiter.utf16(), delimiter.utf16() + delimiter.size());
+                    groupField(v);
                 }
             }
             continue;
@@ -68,7 +97,8 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
         if (level < 2 || !groupExported || !grid.fileExported(row))
             continue;
         // The line is built in the writer's buffer: no text is made per cell.
-        out.used(PutUnits(out.room(groupPart.size()), groupPart));
+        out.used(PutUnits(out.room(qsizetype(groupPart.size())),
+            QStringView(groupPart.data(), qsizetype(groupPart.size()))));
         auto field = [&](QStringView value) {
             char16_t *p = out.room(d.size() + CsvFieldRoom(value));
             out.used(PutCsvField(PutUnits(p, d), value));

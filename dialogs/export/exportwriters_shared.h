@@ -49,14 +49,35 @@ inline qsizetype CsvFieldRoom(QStringView value)
 {
     return value.size() * 2 + 2;
 }
+inline bool HasQuote(QStringView value)
+{
+    // Four units at a time: a unit equal to '"' is a zero lane after the xor.
+    const char16_t *p = value.utf16();
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        w ^= 0x0022002200220022ull;
+        if ((w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == u'"')
+            return true;
+    return false;
+}
 inline char16_t *PutCsvField(char16_t *p, QStringView value)
 {
-    // Fields are short: one pass that copies and doubles beats a search and a copy.
     *p++ = u'"';
-    for (const QChar ch : value) {
-        *p++ = ch.unicode();
-        if (ch.unicode() == u'"')
-            *p++ = u'"';
+    if (!HasQuote(value)) {
+        p = PutUnits(p, value);
+    } else {
+        for (const QChar ch : value) {
+            *p++ = ch.unicode();
+            if (ch.unicode() == u'"')
+                *p++ = u'"';
+        }
     }
     *p++ = u'"';
     return p;
