@@ -29,6 +29,24 @@ QString CsvField(const QString &value)
 
 namespace exportwriters {
 
+bool HasQuote(QStringView value)
+{
+    // Four units at a time: a unit equal to '"' is a zero lane after the xor.
+    const char16_t *p = value.utf16();
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        w ^= 0x0022002200220022ull;
+        if ((w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == u'"')
+            return true;
+    return false;
+}
 namespace {
 
 // 0, or the errno of the failed write.

@@ -2,6 +2,8 @@
 
 #include "dialogs/export/exportwriters_shared.h"
 
+#include <system_error>
+
 namespace velmor::exportwriters {
 
 namespace {
@@ -33,6 +35,124 @@ QStringView PlainInteger(double value, char16_t (&room)[24], QString &held)
     return held;
 }
 
+// A row the export takes: a group (its number counted among the exported
+// groups) or one of its files (group 0).
+struct CsvEntry
+{
+    TreeListRowId row;
+    int group;
+};
+
+// The lines of a run of entries, formatted on whichever thread is given the
+// run: each keeps its own rules (and their kept texts), its own scratch and
+// the fields of the group it is in.
+class CsvLines
+{
+public:
+    CsvLines(const ExportSource &src, const ExportOptions &opt)
+        : m_grid(src, opt)
+        , m_delimiter(opt.delimiter)
+        , m_all(opt.scope == ExportScope::All)
+    { }
+
+    const ExportGrid &grid() const { return m_grid; }
+
+    template<class Sink> bool format(const CsvEntry *entry, const CsvEntry *end, Sink &out)
+    {
+        const QStringView d = m_delimiter;
+        for (; entry != end; ++entry) {
+            const TreeListRowId row = entry->row;
+            if (entry->group) {
+                startGroup(*entry);
+                continue;
+            }
+            // The line is built in the sink's room: no text is made per cell.
+            out.used(PutUnits(out.room(qsizetype(m_groupPart.size())),
+                QStringView(m_groupPart.data(), qsizetype(m_groupPart.size()))));
+            auto field = [&](QStringView value) {
+                char16_t *p = out.room(d.size() + CsvFieldRoom(value));
+                out.used(PutCsvField(PutUnits(p, d), value));
+            };
+            if (m_all)
+                field(m_grid.checkState(row) == 1 ? u"1" : u"0");
+            field(m_grid.fileNameView(row, m_scratch));
+            for (int c : m_grid.fileColumns)
+                field(m_grid.valueView(row, c, m_scratch));
+            if (!out.endLine())
+                return false;
+        }
+        return true;
+    }
+
+    // The fields of a group's lines, from its row and number.
+    void startGroup(const CsvEntry &group)
+    {
+        const TreeListRowId row = group.row;
+        const QStringView d = m_delimiter;
+        auto groupField = [this](QStringView value) {
+            const size_t at = m_groupPart.size();
+            m_groupPart.resize(at + size_t(CsvFieldRoom(value)));
+            m_groupPart.resize(size_t(PutCsvField(m_groupPart.data() + at, value) - m_groupPart.data()));
+        };
+        m_groupPart.clear();
+        char16_t digits[24];
+        groupField(QStringView(digits, PutInteger(digits, group.group)));
+        m_groupPart.insert(m_groupPart.end(), d.utf16(), d.utf16() + d.size());
+        groupField(m_grid.groupLabel(row));
+        for (int c : m_grid.groupColumns) {
+            QStringView v;
+            if (!m_grid.isSizeColumn(c))
+                v = m_grid.valueView(row, c, m_scratch);
+            else if (m_grid.sizeShowsText(row, c))
+                v = PlainInteger(m_grid.storedSize(row), digits, m_scratch.held);
+            m_groupPart.insert(m_groupPart.end(), d.utf16(), d.utf16() + d.size());
+            groupField(v);
+        }
+    }
+
+private:
+    ExportGrid m_grid;
+    QString m_delimiter;
+    bool m_all;
+    ExportGrid::Scratch m_scratch;
+    // The group's fields, the same at the start of each of its lines.
+    std::vector<char16_t> m_groupPart;
+};
+
+// A run's lines kept until they go into the file in their turn.
+class LineBuffer
+{
+public:
+    char16_t *room(qsizetype n)
+    {
+        if (m_units.size() - m_size < size_t(n))
+            m_units.resize(std::max(m_units.size() * 2, m_size + size_t(n)));
+        return m_units.data() + m_size;
+    }
+    void used(const char16_t *p) { m_size = size_t(p - m_units.data()); }
+    bool endLine()
+    {
+        char16_t *p = room(2);
+        p[0] = u'\r';
+        p[1] = u'\n';
+        m_size += 2;
+        return true;
+    }
+    QStringView units() const { return QStringView(m_units.data(), qsizetype(m_size)); }
+    void clear() { m_size = 0; }
+
+private:
+    std::vector<char16_t> m_units;
+    size_t m_size = 0;
+};
+
+// Rows are taken on the export's thread, between its progress steps; their
+// lines are formatted in runs of this many entries, up to MaxRuns at once,
+// the first on the export's thread and the others each on a thread of its
+// own, which ends before the next rows are taken.
+constexpr size_t RunEntries = 4096;
+constexpr size_t MaxRuns = 4;
+
 } // namespace
 
 bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out, ExportProgress *progress,
@@ -55,17 +175,61 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
     if (!out.writeLine(header))
         return false;
 
+    // Values a view's rules make (display texts, number rules) are made on
+    // the export's thread alone.
+    const size_t runs = grid.valuesFromCellsOnly()
+        ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MaxRuns)
+        : 1;
+    std::vector<std::unique_ptr<CsvLines>> lines;
+    for (size_t k = 0; k < runs; ++k)
+        lines.push_back(std::make_unique<CsvLines>(src, opt));
+    std::vector<LineBuffer> kept(runs);
+    std::vector<CsvEntry> entries;
+    entries.reserve(RunEntries * runs + 1);
+
+    // Formats the entries taken into the file in their order; false when it
+    // failed. The last run takes the rest: a group's entry just before the
+    // last file taken can make one more than the runs hold.
+    auto writeTaken = [&]() -> bool {
+        const size_t n = entries.size();
+        const size_t used = std::min(runs, (n + RunEntries - 1) / RunEntries);
+        auto run = [&](size_t k) {
+            const CsvEntry *begin = entries.data() + k * RunEntries;
+            const CsvEntry *end = entries.data() + (k + 1 == used ? n : (k + 1) * RunEntries);
+            // A run that starts inside a group begins with that group's
+            // fields: the taken entries begin with a group.
+            if (!begin->group) {
+                const CsvEntry *group = begin;
+                while (!group->group)
+                    --group;
+                lines[k]->startGroup(*group);
+            }
+            kept[k].clear();
+            lines[k]->format(begin, end, kept[k]);
+        };
+        std::vector<std::thread> threads;
+        size_t started = 1;
+        try {
+            for (; started < used; ++started)
+                threads.emplace_back(run, started);
+        } catch (const std::system_error &) {
+            // No thread to be had: the rest are formatted here.
+        }
+        bool ok = used == 0
+            || lines[0]->format(entries.data(), entries.data() + (used == 1 ? n : RunEntries), out);
+        for (size_t k = started; k < used; ++k)
+            run(k);
+        for (std::thread &t : threads)
+            t.join();
+        for (size_t k = 1; k < used && ok; ++k)
+            ok = out.writeUnits(kept[k].units());
+        entries.clear();
+        return ok;
+    };
+
     bool result = false;
     bool groupExported = false;
-    const QStringView delimiter = d;
-    // The group's fields, the same at the start of each of its lines.
-    std::vector<char16_t> groupPart;
-    auto groupField = [&groupPart](QStringView value) {
-        const size_t at = groupPart.size();
-        groupPart.resize(at + size_t(CsvFieldRoom(value)));
-        groupPart.resize(size_t(PutCsvField(groupPart.data() + at, value) - groupPart.data()));
-    };
-    ExportGrid::Scratch scratch;
+    CsvEntry group { 0, 0 };
     auto rows = grid.walk();
     for (int r = 1; r < grid.rows(); ++r) {
         if (step.stop(r))
@@ -76,43 +240,23 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
             groupExported = grid.groupExported(row);
             if (groupExported) {
                 ++outcome.groups;
-                groupPart.clear();
-                char16_t number[24];
-                groupField(QStringView(number, PutInteger(number, outcome.groups)));
-                groupPart.insert(groupPart.end(), delimiter.utf16(), delimiter.utf16() + delimiter.size());
-                groupField(grid.groupLabel(row));
-                for (int c : grid.groupColumns) {
-                    QStringView v;
-                    if (!grid.isSizeColumn(c))
-                        v = grid.valueView(row, c, scratch);
-                    else if (grid.sizeShowsText(row, c))
-                        v = PlainInteger(grid.storedSize(row), number, scratch.held);
-                    groupPart.insert(
-                        groupPart.end(), delimiter.utf16(), delimiter.utf16() + delimiter.size());
-                    groupField(v);
-                }
+                group = { row, outcome.groups };
+                entries.push_back(group);
             }
             continue;
         }
         if (level < 2 || !groupExported || !grid.fileExported(row))
             continue;
-        // The line is built in the writer's buffer: no text is made per cell.
-        out.used(PutUnits(out.room(qsizetype(groupPart.size())),
-            QStringView(groupPart.data(), qsizetype(groupPart.size()))));
-        auto field = [&](QStringView value) {
-            char16_t *p = out.room(d.size() + CsvFieldRoom(value));
-            out.used(PutCsvField(PutUnits(p, d), value));
-        };
-        if (all)
-            field(grid.checkState(row) == 1 ? u"1" : u"0");
-        field(grid.fileNameView(row, scratch));
-        for (int c : grid.fileColumns)
-            field(grid.valueView(row, c, scratch));
-        if (!out.endLine())
-            return false;
+        if (entries.empty())
+            entries.push_back(group);
+        entries.push_back({ row, 0 });
         ++outcome.fileRows;
         result = true;
+        if (entries.size() >= RunEntries * runs && !writeTaken())
+            return false;
     }
+    if (!writeTaken())
+        return false;
     return result;
 }
 

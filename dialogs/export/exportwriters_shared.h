@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -49,24 +50,7 @@ inline qsizetype CsvFieldRoom(QStringView value)
 {
     return value.size() * 2 + 2;
 }
-inline bool HasQuote(QStringView value)
-{
-    // Four units at a time: a unit equal to '"' is a zero lane after the xor.
-    const char16_t *p = value.utf16();
-    const qsizetype n = value.size();
-    qsizetype i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64_t w;
-        std::memcpy(&w, p + i, sizeof w);
-        w ^= 0x0022002200220022ull;
-        if ((w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull)
-            return true;
-    }
-    for (; i < n; ++i)
-        if (p[i] == u'"')
-            return true;
-    return false;
-}
+bool HasQuote(QStringView value);
 inline char16_t *PutCsvField(char16_t *p, QStringView value)
 {
     *p++ = u'"';
@@ -298,6 +282,18 @@ public:
         return showsText(row, c);
     }
     bool isSizeColumn(int c) const { return m_sizeColumn[size_t(c)]; }
+    // Whether every value read comes of the cells and the number formats
+    // alone, not of a view's display texts or rules (which other threads
+    // must not run).
+    bool valuesFromCellsOnly() const
+    {
+        auto plain = [this](int c) {
+            return m_rtf[size_t(c)] || m_memo[size_t(c)].texts || m_textColumn[size_t(c)];
+        };
+        return std::all_of(groupColumns.begin(), groupColumns.end(), plain)
+            && std::all_of(fileColumns.begin(), fileColumns.end(), plain)
+            && (m_src.groupKind != 3 || m_labelMemo.texts);
+    }
     double storedSize(TreeListRowId row) const { return m_grid.cellNumber(row, m_size); }
 
     std::vector<int> groupColumns, fileColumns;
@@ -547,6 +543,14 @@ public:
         p[0] = u'\r';
         p[1] = u'\n';
         m_buf.size += 2;
+        return m_buf.size * qsizetype(sizeof(char16_t)) < BufferBytes || handOff();
+    }
+    // Lines made elsewhere, as they are.
+    bool writeUnits(QStringView units)
+    {
+        if (failed())
+            return false;
+        used(PutUnits(room(units.size()), units));
         return m_buf.size * qsizetype(sizeof(char16_t)) < BufferBytes || handOff();
     }
     bool failed() const
