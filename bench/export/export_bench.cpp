@@ -137,6 +137,8 @@ int main(int argc, char **argv)
     result.Init_StatusBar();
     std::unique_ptr<bench::SizeAndContentSearch> search;
     qint64 files = 0, groupCount = 0;
+    QElapsedTimer fill;
+    fill.start();
     grid.setRedraw(false);
     if (dir) {
         search = std::make_unique<bench::SizeAndContentSearch>(grid, settings);
@@ -190,6 +192,7 @@ int main(int argc, char **argv)
     }
     grid.setRedraw(true);
     result.ShowDupCount();
+    const double fillSeconds = fill.nsecsElapsed() / 1e9;
     if (!cellsOut.isEmpty() && !WriteCells(grid, cellsOut))
         return 1;
 
@@ -230,6 +233,7 @@ int main(int argc, char **argv)
     printCount("groups", groupCount);
     printCount("rows", outcome.fileRows);
     print("export_seconds", seconds);
+    print("fill_seconds", fillSeconds);
     print("rss_growth_mb", std::max(0.0, peak - rssBefore));
     // The export's file is written and closed, and so is the cell listing:
     // nothing is lost when the process ends without freeing the grid or
