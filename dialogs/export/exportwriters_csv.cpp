@@ -2,6 +2,7 @@
 
 #include "dialogs/export/exportwriters_shared.h"
 
+#include <functional>
 #include <system_error>
 
 namespace velmor::exportwriters {
@@ -146,12 +147,14 @@ private:
     size_t m_size = 0;
 };
 
-// Rows are taken on the export's thread, between its progress steps; their
-// lines are formatted in runs of this many entries, up to MaxRuns at once,
-// the first on the export's thread and the others each on a thread of its
-// own, which ends before the next rows are taken.
-constexpr size_t RunEntries = 4096;
-constexpr size_t MaxRuns = 4;
+// Rows are taken on the export's thread, between its progress steps, up to
+// Runs runs of RunEntries entries at a time. Their lines are formatted by the
+// export's thread and up to Threads - 1 others, each taking the next run not
+// yet taken (a thread the machine is slow to give leaves its part to the
+// others); the others end before the next rows are taken.
+constexpr size_t RunEntries = 1024;
+constexpr size_t Runs = 16;
+constexpr size_t Threads = 8;
 
 } // namespace
 
@@ -177,51 +180,52 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
 
     // Values a view's rules make (display texts, number rules) are made on
     // the export's thread alone.
-    const size_t runs = grid.valuesFromCellsOnly()
-        ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MaxRuns)
+    // Values a view's display texts or rules make are made on the export's thread alone.
+    const size_t threads = grid.valuesFromCellsOnly()
+        ? std::clamp<size_t>(std::thread::hardware_concurrency(), 1, Threads)
         : 1;
     std::vector<std::unique_ptr<CsvLines>> lines;
-    for (size_t k = 0; k < runs; ++k)
+    for (size_t t = 0; t < threads; ++t)
         lines.push_back(std::make_unique<CsvLines>(src, opt));
-    std::vector<LineBuffer> kept(runs);
+    std::vector<LineBuffer> kept(Runs);
     std::vector<CsvEntry> entries;
-    entries.reserve(RunEntries * runs + 1);
+    entries.reserve(RunEntries * Runs + 1);
 
     // Formats the entries taken into the file in their order; false when it
     // failed. The last run takes the rest: a group's entry just before the
     // last file taken can make one more than the runs hold.
     auto writeTaken = [&]() -> bool {
         const size_t n = entries.size();
-        const size_t used = std::min(runs, (n + RunEntries - 1) / RunEntries);
-        auto run = [&](size_t k) {
-            const CsvEntry *begin = entries.data() + k * RunEntries;
-            const CsvEntry *end = entries.data() + (k + 1 == used ? n : (k + 1) * RunEntries);
-            // A run that starts inside a group begins with that group's
-            // fields: the taken entries begin with a group.
-            if (!begin->group) {
-                const CsvEntry *group = begin;
-                while (!group->group)
-                    --group;
-                lines[k]->startGroup(*group);
+        const size_t used = std::min(Runs, (n + RunEntries - 1) / RunEntries);
+        std::atomic<size_t> next { 0 };
+        auto work = [&](CsvLines &formatter) {
+            for (size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < used;) {
+                const CsvEntry *begin = entries.data() + k * RunEntries;
+                const CsvEntry *end = entries.data() + (k + 1 == used ? n : (k + 1) * RunEntries);
+                // A run that starts inside a group begins with that group's
+                // fields: the taken entries begin with a group.
+                if (!begin->group) {
+                    const CsvEntry *group = begin;
+                    while (!group->group)
+                        --group;
+                    formatter.startGroup(*group);
+                }
+                kept[k].clear();
+                formatter.format(begin, end, kept[k]);
             }
-            kept[k].clear();
-            lines[k]->format(begin, end, kept[k]);
         };
-        std::vector<std::thread> threads;
-        size_t started = 1;
+        std::vector<std::thread> others;
         try {
-            for (; started < used; ++started)
-                threads.emplace_back(run, started);
+            for (size_t t = 1; t < threads && t < used; ++t)
+                others.emplace_back(work, std::ref(*lines[t]));
         } catch (const std::system_error &) {
-            // No thread to be had: the rest are formatted here.
+            // No more threads to be had: the runs are formatted by fewer.
         }
-        bool ok = used == 0
-            || lines[0]->format(entries.data(), entries.data() + (used == 1 ? n : RunEntries), out);
-        for (size_t k = started; k < used; ++k)
-            run(k);
-        for (std::thread &t : threads)
+        work(*lines[0]);
+        for (std::thread &t : others)
             t.join();
-        for (size_t k = 1; k < used && ok; ++k)
+        bool ok = true;
+        for (size_t k = 0; k < used && ok; ++k)
             ok = out.writeUnits(kept[k].units());
         entries.clear();
         return ok;
@@ -252,7 +256,7 @@ bool SaveCSV(const ExportSource &src, const ExportOptions &opt, LineWriter &out,
         entries.push_back({ row, 0 });
         ++outcome.fileRows;
         result = true;
-        if (entries.size() >= RunEntries * runs && !writeTaken())
+        if (entries.size() >= RunEntries * Runs && !writeTaken())
             return false;
     }
     if (!writeTaken())
