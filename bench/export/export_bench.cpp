@@ -23,6 +23,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -136,6 +137,8 @@ int main(int argc, char **argv)
     result.Init_StatusBar();
     std::unique_ptr<bench::SizeAndContentSearch> search;
     qint64 files = 0, groupCount = 0;
+    QElapsedTimer fill;
+    fill.start();
     grid.setRedraw(false);
     if (dir) {
         search = std::make_unique<bench::SizeAndContentSearch>(grid, settings);
@@ -189,6 +192,7 @@ int main(int argc, char **argv)
     }
     grid.setRedraw(true);
     result.ShowDupCount();
+    const double fillSeconds = fill.nsecsElapsed() / 1e9;
     if (!cellsOut.isEmpty() && !WriteCells(grid, cellsOut))
         return 1;
 
@@ -229,6 +233,12 @@ int main(int argc, char **argv)
     printCount("groups", groupCount);
     printCount("rows", outcome.fileRows);
     print("export_seconds", seconds);
+    print("fill_seconds", fillSeconds);
     print("rss_growth_mb", std::max(0.0, peak - rssBefore));
-    return outcome.error.isEmpty() ? 0 : 1;
+    // The export's file is written and closed, and so is the cell listing:
+    // nothing is lost when the process ends without freeing the grid or
+    // taking the GUI down (whose font database is set up only to be freed).
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(outcome.error.isEmpty() ? 0 : 1);
 }

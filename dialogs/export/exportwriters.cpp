@@ -2,6 +2,8 @@
 
 #include "dialogs/export/exportwriters_shared.h"
 
+#include <QtEndian>
+
 #include <cstring>
 
 namespace velmor {
@@ -11,24 +13,10 @@ using namespace exportwriters;
 
 void AppendCsvField(QString &line, QStringView value)
 {
-    // One resize per field: appending character by character cost more than the rest of the row.
-    const qsizetype first = value.indexOf(QChar(u'"'));
-    const qsizetype quotes = first < 0 ? 0 : value.mid(first).count(QChar(u'"'));
     const qsizetype at = line.size();
-    line.resize(at + value.size() + quotes + 2);
-    char16_t *p = reinterpret_cast<char16_t *>(line.data()) + at;
-    *p++ = u'"';
-    if (quotes == 0 && !value.isEmpty()) {
-        std::memcpy(p, value.utf16(), size_t(value.size()) * sizeof(char16_t));
-        p += value.size();
-    } else if (quotes != 0) {
-        for (const QChar ch : value) {
-            *p++ = ch.unicode();
-            if (ch == u'"')
-                *p++ = u'"';
-        }
-    }
-    *p = u'"';
+    line.resize(at + CsvFieldRoom(value));
+    char16_t *begin = reinterpret_cast<char16_t *>(line.data());
+    line.resize(PutCsvField(begin + at, value) - begin);
 }
 
 QString CsvField(const QString &value)
@@ -41,32 +29,56 @@ QString CsvField(const QString &value)
 
 namespace exportwriters {
 
+bool HasQuote(QStringView value)
+{
+    // Four units at a time: a unit equal to '"' is a zero lane after the xor.
+    const char16_t *p = value.utf16();
+    const qsizetype n = value.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t w;
+        std::memcpy(&w, p + i, sizeof w);
+        w ^= 0x0022002200220022ull;
+        if ((w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull)
+            return true;
+    }
+    for (; i < n; ++i)
+        if (p[i] == u'"')
+            return true;
+    return false;
+}
 namespace {
 
 // 0, or the errno of the failed write.
-int WriteAll(int fd, const QByteArray &bytes)
+int WriteAll(int fd, LineWriter::Units &units)
 {
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+    for (qsizetype i = 0; i < units.size; ++i)
+        units.data[size_t(i)] = qToLittleEndian(units.data[size_t(i)]);
+#endif
+    const char *p = reinterpret_cast<const char *>(units.data.get());
+    size_t left = size_t(units.size) * sizeof(char16_t);
     while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
+        const ssize_t n = ::write(fd, p, left);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
         p += n;
-        left -= n;
+        left -= size_t(n);
     }
     return 0;
 }
+
+constexpr qsizetype BufferUnits = LineWriter::BufferBytes / qsizetype(sizeof(char16_t));
 
 } // namespace
 
 LineWriter::LineWriter(TempTarget &target)
     : m_target(target)
 {
-    m_buf.reserve(BufferBytes * 2);
+    grow(BufferUnits);
 }
 
 LineWriter::~LineWriter()
@@ -81,6 +93,17 @@ LineWriter::~LineWriter()
     }
 }
 
+// Room for the line being built beyond a full buffer (a line longer than a buffer).
+void LineWriter::grow(qsizetype n)
+{
+    const qsizetype capacity = std::max(m_buf.size + n, std::max(m_buf.capacity * 2, BufferUnits * 2));
+    std::unique_ptr<char16_t[]> data(new char16_t[size_t(capacity)]);
+    if (m_buf.size > 0)
+        std::memcpy(data.get(), m_buf.data.get(), size_t(m_buf.size) * sizeof(char16_t));
+    m_buf.data = std::move(data);
+    m_buf.capacity = capacity;
+}
+
 void LineWriter::writeLoop()
 {
     std::unique_lock lock(m_mutex);
@@ -93,7 +116,7 @@ void LineWriter::writeLoop()
         lock.lock();
         if (code != 0)
             m_writeError.store(code, std::memory_order_relaxed);
-        m_writing.resize(0);
+        m_writing.size = 0;
         m_pending = false;
         m_cv.notify_all();
     }
@@ -118,10 +141,10 @@ bool LineWriter::handOff()
         std::swap(m_buf, m_writing);
         m_pending = true;
     }
-    if (!m_thread.joinable()) {
-        m_buf.reserve(BufferBytes * 2);
+    if (!m_thread.joinable())
         m_thread = std::thread([this] { writeLoop(); });
-    }
+    if (m_buf.capacity < BufferUnits * 2)
+        grow(BufferUnits * 2);
     m_cv.notify_all();
     return true;
 }
@@ -134,7 +157,7 @@ bool LineWriter::flush()
         m_target.fail(code);
         return false;
     }
-    m_buf.resize(0);
+    m_buf.size = 0;
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -34,6 +35,37 @@ using namespace Qt::StringLiterals;
 
 inline constexpr int ProgressIntervalMs = 1000;
 inline const QString SizeKey = u"size"_s;
+
+// The units of text written at p; the end of them.
+inline char16_t *PutUnits(char16_t *p, QStringView text)
+{
+    if (!text.isEmpty())
+        std::memcpy(p, text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    return p + text.size();
+}
+
+// A CSV field (quoted, inner quotes doubled) written at p, which has
+// CsvFieldRoom(value) units of room; the end of the field.
+inline qsizetype CsvFieldRoom(QStringView value)
+{
+    return value.size() * 2 + 2;
+}
+bool HasQuote(QStringView value);
+inline char16_t *PutCsvField(char16_t *p, QStringView value)
+{
+    *p++ = u'"';
+    if (!HasQuote(value)) {
+        p = PutUnits(p, value);
+    } else {
+        for (const QChar ch : value) {
+            *p++ = ch.unicode();
+            if (ch.unicode() == u'"')
+                *p++ = u'"';
+        }
+    }
+    *p++ = u'"';
+    return p;
+}
 
 // The grid rules shared by the three writers: exported groups and files,
 // group label, the two column lists and the value of a column in a row.
@@ -200,6 +232,41 @@ public:
         }
         return m_grid.displayText(row, c);
     }
+    // What value() and fileName() give, as a view: into the grid, a kept
+    // text or the scratch, valid until the next call with that scratch.
+    struct Scratch
+    {
+        std::vector<char16_t> units;
+        QString held;
+    };
+    QStringView valueView(TreeListRowId row, int c, Scratch &s) const
+    {
+        if (m_rtf[size_t(c)]) {
+            const TreeListModel::KeyId plain = m_plainKeys[size_t(c)];
+            s.units.clear();
+            return plain == NoKey ? QStringView() : m_grid.cellTextView(row, plain, s.units);
+        }
+        {
+            if (const MemoRef &memo = m_memo[size_t(c)]; memo.texts)
+                return memo.textRef(m_grid, row);
+            if (m_textColumn[size_t(c)]) {
+                const TreeListModel::KeyId key = m_textKeys[size_t(c)];
+                if (key == NoKey)
+                    return {};
+                s.units.clear();
+                const QStringView text = m_grid.cellTextView(row, key, s.units);
+                if (!IsRichText(text))
+                    return text;
+            }
+        }
+        s.held = value(row, c);
+        return s.held;
+    }
+    QStringView fileNameView(TreeListRowId file, Scratch &s) const
+    {
+        s.units.clear();
+        return m_grid.cellTextView(file, m_dupname, s.units);
+    }
     bool showsText(TreeListRowId row, int c) const { return !value(row, c).isEmpty(); }
     // Whether a size cell shows text, without formatting it where that is sure.
     bool sizeShowsText(TreeListRowId row, int c) const
@@ -215,6 +282,18 @@ public:
         return showsText(row, c);
     }
     bool isSizeColumn(int c) const { return m_sizeColumn[size_t(c)]; }
+    // Whether every value read comes of the cells and the number formats
+    // alone, not of a view's display texts or rules (which other threads
+    // must not run).
+    bool valuesFromCellsOnly() const
+    {
+        auto plain = [this](int c) {
+            return m_rtf[size_t(c)] || m_memo[size_t(c)].texts || m_textColumn[size_t(c)];
+        };
+        return std::all_of(groupColumns.begin(), groupColumns.end(), plain)
+            && std::all_of(fileColumns.begin(), fileColumns.end(), plain)
+            && (m_src.groupKind != 3 || m_labelMemo.texts);
+    }
     double storedSize(TreeListRowId row) const { return m_grid.cellNumber(row, m_size); }
 
     std::vector<int> groupColumns, fileColumns;
@@ -234,9 +313,13 @@ private:
     std::vector<bool> m_textColumn; // per column: shows its cell's text as it is
     std::vector<TreeListModel::KeyId> m_textKeys;
     // A shown text in rich text shows as its plain text.
+    static bool IsRichText(QStringView text)
+    {
+        return text.size() >= 5 && text[0] == u'{' && text.startsWith(QLatin1String("{\\rtf"));
+    }
     static QString PlainShown(QString text)
     {
-        if (text.startsWith(QLatin1String("{\\rtf")))
+        if (IsRichText(text))
             return RichTextToPlain(text);
         return text;
     }
@@ -273,7 +356,9 @@ private:
         TreeListModel::KeyId key = NoKey;
         const QString *format = nullptr;
         FormatMemo *texts = nullptr;
-        QString text(const TreeListModel &grid, TreeListRowId row) const
+        QString text(const TreeListModel &grid, TreeListRowId row) const { return textRef(grid, row); }
+        // Valid until the memo formats another value.
+        const QString &textRef(const TreeListModel &grid, TreeListRowId row) const
         {
             const QVariant raw = grid.cell(row, key);
             FormatMemo &m = *texts;
@@ -420,41 +505,53 @@ private:
 
 // UTF-16 LE lines with CR LF through a buffer; the first failed write ends the export.
 // A full buffer is written on a thread of its own while the next one fills, so
-// the disk's time is not added to the rows' formatting.
+// the disk's time is not added to the rows' formatting. Writers build a line in
+// place (room, then used) and end it with endLine: no text is made per cell.
 class LineWriter
 {
 public:
-    static constexpr qsizetype BufferBytes = 1 << 18;
+    static constexpr qsizetype BufferBytes = 1 << 20;
     explicit LineWriter(TempTarget &target);
     ~LineWriter();
     Q_DISABLE_COPY_MOVE(LineWriter)
 
     bool writeMark()
     {
-        m_buf.append('\xff').append('\xfe');
+        *room(1) = u'\xfeff';
+        ++m_buf.size;
         return true;
     }
     bool writeLine(QStringView text)
     {
         if (failed())
             return false;
-        const qsizetype at = m_buf.size();
-        m_buf.resize(at + (text.size() + 2) * 2);
-        char *p = m_buf.data() + at;
-        auto put = [&p](char16_t u) {
-            *p++ = char(u & 0xff);
-            *p++ = char(u >> 8);
-        };
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-        std::memcpy(p, text.utf16(), size_t(text.size()) * 2);
-        p += text.size() * 2;
-#else
-        for (QChar ch : text)
-            put(ch.unicode());
-#endif
-        put(u'\r');
-        put(u'\n');
-        return m_buf.size() < BufferBytes || handOff();
+        used(PutUnits(room(text.size()), text));
+        return endLine();
+    }
+    // Space for n more units of the line being built; valid until the next room.
+    char16_t *room(qsizetype n)
+    {
+        if (m_buf.capacity - m_buf.size < n)
+            grow(n);
+        return m_buf.data.get() + m_buf.size;
+    }
+    // The line now ends at p, a place in the last room.
+    void used(const char16_t *p) { m_buf.size = p - m_buf.data.get(); }
+    bool endLine()
+    {
+        char16_t *p = room(2);
+        p[0] = u'\r';
+        p[1] = u'\n';
+        m_buf.size += 2;
+        return m_buf.size * qsizetype(sizeof(char16_t)) < BufferBytes || handOff();
+    }
+    // Lines made elsewhere, as they are.
+    bool writeUnits(QStringView units)
+    {
+        if (failed())
+            return false;
+        used(PutUnits(room(units.size()), units));
+        return m_buf.size * qsizetype(sizeof(char16_t)) < BufferBytes || handOff();
     }
     bool failed() const
     {
@@ -463,13 +560,20 @@ public:
     // Writes what is buffered and waits for the writing thread.
     bool flush();
 
+    struct Units
+    {
+        std::unique_ptr<char16_t[]> data;
+        qsizetype size = 0, capacity = 0;
+    };
+
 private:
+    void grow(qsizetype n);
     bool handOff();
     bool waitWritten();
     void writeLoop();
 
     TempTarget &m_target;
-    QByteArray m_buf, m_writing;
+    Units m_buf, m_writing;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_pending = false, m_quit = false;

@@ -210,6 +210,89 @@ TEST(ExportCsv, EveryDelimiterQuotesEveryField)
     }
 }
 
+// A line longer than the write buffer (a name of quotes, each doubled) is
+// written whole and in its place, in CSV and in the text listing.
+TEST(ExportFiles, ALineLongerThanTheWriteBufferIsWhole)
+{
+    ExportFixture fx;
+    test::TempTree tree;
+    const TreeListRowId g = fx.grid.addChild(fx.grid.rowAt(0), u"Gruppe 4"_s);
+    fx.grid.setCell(g, u"size"_s, 7);
+    fx.grid.setPicture(g, 90);
+    QString name = u"lang"_s;
+    for (int i = 0; i < 100000; ++i)
+        name += u"\"ab\u00e4\u4e2dcd"_s;
+    for (const QString &file : { name, u"danach"_s }) {
+        const TreeListRowId f = fx.grid.addChild(g, file);
+        fx.grid.setCell(f, u"dupname"_s, file);
+        fx.grid.setCell(f, u"path"_s, u"/lang"_s);
+        fx.grid.setCell(f, u"size"_s, 7);
+    }
+    const QString csv = tree.path() + u"/long.csv"_s, txt = tree.path() + u"/long.txt"_s;
+    ASSERT_TRUE(RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All), csv).ok());
+    ASSERT_TRUE(RunExport(ExportFormat::Txt, fx.source, Options(ExportScope::All), txt).ok());
+    const QStringList lines = ReadUtf16(csv).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 1 + 5 + 1 + 2 + 1);
+    EXPECT_EQ(lines[7],
+        u"\"3\"\t\"Gruppe 4\"\t\"7\"\t\"0\"\t\""_s + QString(name).replace(u"\""_s, u"\"\""_s)
+            + u"\"\t\"/lang\"\t\"7\"\t\"\""_s);
+    EXPECT_EQ(lines[8], u"\"3\"\t\"Gruppe 4\"\t\"7\"\t\"0\"\t\"danach\"\t\"/lang\"\t\"7\"\t\"\""_s);
+    const QStringList text = ReadUtf16(txt).split(u"\r\n"_s);
+    ASSERT_GE(text.size(), 3);
+    EXPECT_EQ(text[text.size() - 3], u"\t[ ]\t"_s + name + u"\t[/lang]\t[7]"_s);
+    EXPECT_EQ(text[text.size() - 2], u"\t[ ]\tdanach\t[/lang]\t[7]"_s);
+}
+
+// Lines are formatted in runs on several threads: whatever the groups' sizes
+// (so that runs begin at a group, inside one, or just after its row), every
+// line comes once, in its order, with its group's fields.
+TEST(ExportCsv, GroupsOfEverySizeKeepTheirLinesInOrder)
+{
+    const std::vector<int> shapes[] = { { 1 }, { 2 }, { 1, 2, 3, 4, 5 }, { 4095 }, { 4097, 1 }, { 9000 } };
+    for (const std::vector<int> &shape : shapes) {
+        ExportFixture fx;
+        test::TempTree tree;
+        // Labels from the cells: no view's text, so the runs go to other threads.
+        fx.source.groupKind = 0;
+        const TreeListRowId root = fx.grid.rowAt(0);
+        QStringList expected;
+        int number = 2; // the fixture's two shown groups come first
+        for (int file = 0, k = 0; file < 30000; ++k) {
+            const TreeListRowId g = fx.grid.addChild(root, u"G%1"_s.arg(k));
+            fx.grid.setCell(g, u"size"_s, 1000 + k);
+            fx.grid.setCell(g, u"dupname"_s, u"G%1"_s.arg(k));
+            fx.grid.setPicture(g, 90);
+            ++number;
+            const QString size = QString::number((1000 + k) / 1000) + u','
+                + QString::number((1000 + k) % 1000).rightJustified(3, u'0');
+            for (int i = 0; i < shape[size_t(k) % shape.size()]; ++i, ++file) {
+                const QString name = u"f%1 \"%2\""_s.arg(file).arg(k);
+                const TreeListRowId f = fx.grid.addChild(g, name);
+                fx.grid.setCell(f, u"dupname"_s, name);
+                fx.grid.setCell(f, u"path"_s, u"/d"_s);
+                fx.grid.setCell(f, u"size"_s, 1000 + k);
+                fx.grid.setCheckState(f, i % 2);
+                expected << u"\"%1\",\"G%2\",\"%3\",\"%4\",\"f%5 \"\"%2\"\"\",\"/d\",\"%6\",\"\""_s
+                                .arg(number)
+                                .arg(k)
+                                .arg(1000 + k)
+                                .arg(i % 2)
+                                .arg(file)
+                                .arg(size);
+            }
+        }
+        const QString path = tree.path() + u"/runs.csv"_s;
+        const ExportOutcome outcome
+            = RunExport(ExportFormat::Csv, fx.source, Options(ExportScope::All, u","_s), path);
+        ASSERT_TRUE(outcome.ok());
+        EXPECT_EQ(outcome.fileRows, 5 + expected.size());
+        const QStringList lines = ReadUtf16(path).split(u"\r\n"_s);
+        ASSERT_EQ(lines.size(), 1 + 5 + 1 + expected.size() + 1) << shape.front();
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(lines[7 + i].toStdString(), expected[i].toStdString()) << shape.front() << " " << i;
+    }
+}
+
 // Removed rows leave gaps among their siblings; the rows are still written in
 // their order, the removed ones not at all.
 TEST(ExportCsv, RemovedRowsAreLeftOutAndTheOrderKept)

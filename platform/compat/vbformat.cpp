@@ -100,6 +100,21 @@ void roundedDigits(double value, int decimals, QString &intDigits, QString &frac
     intDigits.remove(0, lead);
 }
 
+// The locale's group separator, kept for the last locale asked: the locale
+// makes a new text each time.
+const QString &groupSeparatorOf(const QLocale &locale)
+{
+    thread_local QLocale last;
+    thread_local QString separator;
+    thread_local bool known = false;
+    if (!known || !(last == locale)) {
+        last = locale;
+        separator = locale.groupSeparator();
+        known = true;
+    }
+    return separator;
+}
+
 // A whole number through a section of digit places and grouping marks only
 // (the grids' "*###,##0*"): the digits are written in one go, as the general
 // path would write them. False where the section or the value needs that path.
@@ -140,14 +155,14 @@ bool wholeThroughDigitPlaces(
             *p++ = digits[--n];
         return true;
     }
-    const QString sep = locale.groupSeparator();
+    const QString &sep = groupSeparatorOf(locale);
     const qsizetype marks = (n - 1) / 3;
     out.resize(n + marks * sep.size());
     char16_t *p = reinterpret_cast<char16_t *>(out.data());
     for (int i = n; i > 0; --i) {
         *p++ = digits[i - 1];
         if (i > 1 && (i - 1) % 3 == 0) {
-            std::memcpy(p, sep.utf16(), size_t(sep.size()) * sizeof(char16_t));
+            std::memcpy(p, sep.constData(), size_t(sep.size()) * sizeof(char16_t));
             p += sep.size();
         }
     }

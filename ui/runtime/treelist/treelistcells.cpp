@@ -535,6 +535,26 @@ QString TreeListModel::cellText(TreeListRowId row, KeyId key) const
     return VariantText(cellValue(*c));
 }
 
+QStringView TreeListModel::cellTextView(TreeListRowId row, KeyId key, std::vector<char16_t> &scratch) const
+{
+    const uint32_t s = rowSlot(row);
+    if (s == Dead)
+        return {};
+    const Cell *c = findCell(m_rows[s], key);
+    if (!c)
+        return {};
+    QStringView view;
+    if (c->type() == CellString) {
+        m_arena.utf16(c->payload(), view, scratch);
+        return view;
+    }
+    const QString text = VariantText(cellValue(*c));
+    const auto *units = reinterpret_cast<const char16_t *>(text.constData());
+    const size_t at = scratch.size();
+    scratch.insert(scratch.end(), units, units + text.size());
+    return QStringView(scratch.data() + at, text.size());
+}
+
 int TreeListModel::cellNumbers(TreeListRowId row, KeyId key, uint64_t *out, int capacity) const
 {
     const uint32_t s = rowSlot(row);

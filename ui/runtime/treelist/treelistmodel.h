@@ -140,6 +140,10 @@ public:
     QVariant cell(TreeListRowId row, KeyId key) const;
     QVariant cell(TreeListRowId row, QStringView key) const;
     QString cellText(TreeListRowId row, KeyId key) const;
+    // cellText as UTF-16 without building a QString: a view into the grid's
+    // own record (valid until the grid is written) or into scratch, to which
+    // the text is appended (valid until scratch changes).
+    QStringView cellTextView(TreeListRowId row, KeyId key, std::vector<char16_t> &scratch) const;
     // A text of numbers joined by colons (a file identity) as its numbers,
     // at most `capacity` into out, without building the text; -1 where the
     // cell is kept otherwise (read cellText then).

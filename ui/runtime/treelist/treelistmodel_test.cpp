@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <set>
@@ -893,4 +894,39 @@ TEST(TreeListModel, CellsSurviveGrowthRemovalAndCompaction)
     EXPECT_EQ(m.cell(late, keys[0]).toString(), u"x"_s);
     m.clear();
     EXPECT_EQ(m.rowCount(), 0);
+}
+
+// A cell read as a view gives cellText's units for every way a cell is kept,
+// and appends to the scratch only what is not kept as UTF-16.
+TEST(TreeListModel, CellTextViewIsTheCellText)
+{
+    TreeListModel m;
+    const TreeListRowId root = m.addRow(u"r"_s);
+    const TreeListModel::KeyId key = m.keyId(u"v");
+    const QVariant values[] = {
+        u"Datei 12 \u00e4.dat"_s, // Latin-1
+        u"\u00e4\u4e2d\U0001F600 wide"_s, // UTF-16
+        u"1.234.567,89"_s, // packed digits
+        u"65024:3547169:25344:1798508938205584016:1798508938205584017"_s, // kept as numbers
+        u"q\"uote"_s,
+        QString(300, u'x'),
+        QVariant::fromValue<qint64>(-1234567890123),
+        2.5,
+        true,
+        QString(),
+    };
+    std::vector<char16_t> scratch(3, u'#');
+    for (const QVariant &value : values) {
+        const TreeListRowId row = m.addChild(root);
+        m.setCell(row, key, value);
+        const size_t before = scratch.size();
+        const QStringView view = m.cellTextView(row, key, scratch);
+        EXPECT_EQ(view.toString(), m.cellText(row, key)) << value.toString().toStdString();
+        EXPECT_TRUE(std::equal(scratch.begin(), scratch.begin() + 3, u"###"));
+        EXPECT_LE(scratch.size() - before, size_t(view.size()));
+    }
+    const TreeListRowId empty = m.addChild(root);
+    EXPECT_TRUE(m.cellTextView(empty, key, scratch).isEmpty());
+    m.removeRow(empty);
+    EXPECT_TRUE(m.cellTextView(empty, key, scratch).isEmpty());
 }
