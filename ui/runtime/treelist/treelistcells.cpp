@@ -540,7 +540,8 @@ QStringView TreeListModel::cellTextView(TreeListRowId row, KeyId key, std::vecto
     const uint32_t s = rowSlot(row);
     if (s == Dead)
         return {};
-    const Cell *c = findCell(m_rows[s], key);
+    Cell made {};
+    const Cell *c = findCell(m_rows[s], key, made);
     if (!c)
         return {};
     QStringView view;
