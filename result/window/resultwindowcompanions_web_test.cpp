@@ -10,6 +10,7 @@
 #include "preview/ihtmlview.h"
 #include "preview/ipreviewplayer.h"
 #include "preview/linkedpreviewcomponents.h"
+#include "preview/webengineview.h"
 #include "tests/support/result/window/frmdupsearch_testing.h"
 #include "tests/support/testenv.h"
 #include "ui/runtime/treelist/treelistview.h"
@@ -182,7 +183,16 @@ TEST_F(ResultWindowWebPreview, TheWindowIsDrawnWithTheWebViewAndThePlayers)
 TEST_F(ResultWindowWebPreview, OneWebViewServesWindowAfterWindow)
 {
     main.options.sources.append({ true, data.tree(), true, false });
+    const auto webViews = [] {
+        QSet<QWidget *> views;
+        for (QWidget *widget : QApplication::allWidgets()) {
+            if (widget->inherits("QWebEngineView"))
+                views.insert(widget);
+        }
+        return views;
+    };
     QPointer<QWidget> first;
+    QSet<QWidget *> afterFirst;
     for (int round = 0; round < 3; ++round) {
         // Each round's pages say which round made them.
         const QByteArray body = "Velmor round " + QByteArray::number(round);
@@ -216,12 +226,23 @@ TEST_F(ResultWindowWebPreview, OneWebViewServesWindowAfterWindow)
         EXPECT_TRUE(w->isAncestorOf(web)) << round;
         if (round == 0)
             first = web;
-        // The view is the first window's, handed on; it never goes with a window.
-        EXPECT_EQ(web, first.data()) << round;
+        // Later windows are served by the views there were after the first; none
+        // goes with its window.
+        if (round > 0) {
+            EXPECT_TRUE(afterFirst.contains(web)) << round;
+        }
         EXPECT_TRUE(w->close()) << round;
         w.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_TRUE(first) << round;
         EXPECT_FALSE(first->isVisible()) << round;
+        // A kept view is handed on once its blank page has loaded; until then a
+        // new window gets a view of its own.
+        waitFor([] { return WebEngineHtmlView::hasKeptView(); });
+        ASSERT_TRUE(WebEngineHtmlView::hasKeptView()) << round;
+        if (round == 0)
+            afterFirst = webViews();
+        else
+            EXPECT_EQ(webViews(), afterFirst) << round;
     }
 }
