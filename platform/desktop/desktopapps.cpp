@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -265,12 +266,7 @@ QList<DesktopApplication> AssociatedApplicationsForFile(const QString &path, con
     return AssociatedApplications(QStringList { type.name() } + type.allAncestors(), folders);
 }
 
-namespace {
-
-// A name whose bytes are not UTF-8 would reach the program changed by the
-// argument encoding: it gets a link with an ASCII name in a folder of its own
-// (0700), which stays, since nobody knows when the program is done with it.
-QString passablePath(const QString &path)
+QString PassablePath(const QString &path)
 {
     const QByteArray bytes = FileNameToBytes(path);
     if (bytes == path.toUtf8())
@@ -294,11 +290,21 @@ QString passablePath(const QString &path)
     return ::symlink(target.constData(), FileNameToBytes(link).constData()) == 0 ? link : path;
 }
 
-} // namespace
+QStringList PassableArguments(const QStringList &arguments)
+{
+    QStringList passed = arguments;
+    for (QString &argument : passed) {
+        struct stat st;
+        const QByteArray bytes = FileNameToBytes(argument);
+        if (bytes != argument.toUtf8() && ::lstat(bytes.constData(), &st) == 0)
+            argument = PassablePath(argument);
+    }
+    return passed;
+}
 
 bool LaunchDesktopApplication(const DesktopApplication &app, const QString &path)
 {
-    const QStringList args = ExecArguments(app.exec, passablePath(path));
+    const QStringList args = ExecArguments(app.exec, PassablePath(path));
     if (args.isEmpty())
         return false;
     return ShellAndGetProcessIDwide(args.first(), 1, args.mid(1)) != 0;

@@ -48,4 +48,12 @@ QList<DesktopApplication> ApplicationsForMimeType(const QString &mimeType, const
 // never split), %% a percent sign, other field codes left out. Empty when the value is malformed.
 QStringList ExecArguments(const QString &exec, const QString &file);
 
+// A name whose bytes are not UTF-8 would reach a program changed by the
+// argument encoding: it gets a link with an ASCII name in a folder of its own
+// (0700), which stays, since nobody knows when the program is done with it.
+QString PassablePath(const QString &path);
+// The arguments, each that names an existing file or folder by bytes that are
+// not UTF-8 replaced by such a link.
+QStringList PassableArguments(const QStringList &arguments);
+
 } // namespace velmor

@@ -3,6 +3,7 @@
 #include "platform/apierror.h"
 #include "platform/compat/errortrap.h"
 #include "platform/compat/eventpump.h"
+#include "platform/desktop/desktopapps.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -286,7 +287,7 @@ qint64 ShellAndGetProcessIDwide(
             qint64 pid = 0;
             QProcess process;
             process.setProgram(file);
-            process.setArguments(arguments);
+            process.setArguments(PassableArguments(arguments));
             if (!workingFolder.isEmpty())
                 process.setWorkingDirectory(workingFolder);
             return process.startDetached(&pid) ? pid : 0;

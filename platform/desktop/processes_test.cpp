@@ -1,8 +1,13 @@
 #include "platform/desktop/processes.h"
 
+#include "platform/desktop/desktopapps.h"
 #include "platform/files/filename.h"
+#include "tests/support/temptree.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +75,33 @@ TEST(Processes, IdleIoPriorityDuringSearchAndRestoredAfter)
 }
 
 namespace velmor {
+
+// A started program gets a file named by bytes that are not UTF-8 as a link to
+// that file; other arguments go as they are.
+TEST(Processes, AStartedProgramFindsAFileWhoseNameIsNotUtf8)
+{
+    test::TempTree tree;
+    const QString odd = FileNameFromBytes(tree.createFile("caf\xe9.txt", "hello"));
+    const QString out = tree.path() + u"/out.txt"_s;
+    // The link's folder goes in the tree, not the user's runtime folder.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", tree.pathBytes());
+    struct Restore
+    {
+        QByteArray value;
+        ~Restore() { value.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", value); }
+    } restore { runtime };
+    ASSERT_NE(ShellAndGetProcessIDwide(u"/bin/sh"_s, 1,
+                  { u"-c"_s, u"cat \"$0\" > \"$1\".part && mv \"$1\".part \"$1\""_s, odd, out }),
+        0);
+    QFile result(out);
+    for (QDeadlineTimer deadline(20'000); !result.exists() && !deadline.hasExpired();)
+        QThread::msleep(20);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    EXPECT_EQ(result.readAll(), QByteArray("hello"));
+    EXPECT_EQ(PassableArguments({ u"-c"_s, FileNameFromBytes("/no/such/caf\xe9") }),
+        (QStringList { u"-c"_s, FileNameFromBytes("/no/such/caf\xe9") }));
+}
 
 TEST(Processes, ApartArgumentsAsBytesAndBothStreams)
 {

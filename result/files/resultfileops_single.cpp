@@ -3,6 +3,7 @@
 #include "platform/compat/tl.h"
 #include "platform/files/fileprimitives.h"
 #include "platform/files/filename.h"
+#include "platform/desktop/desktopapps.h"
 #include "platform/desktop/filecontextmenu.h"
 #include "platform/globals.h"
 #include "platform/files/pathhelpers.h"
@@ -102,7 +103,7 @@ int RunCompareCommand(const QStringList &command, int timeLimitSeconds, QString 
 {
     QProcess process;
     process.setProgram(command.first());
-    process.setArguments(command.mid(1));
+    process.setArguments(PassableArguments(command.mid(1)));
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start();
